@@ -1,0 +1,39 @@
+#pragma once
+// Geometry of the thumbnail grid: the layout on resize and the placement inside one cell.
+#include <cstdint>
+
+namespace sm {
+
+struct GridSize {
+  std::int32_t cols = 0;
+  std::int32_t rows = 0;
+};
+
+// Column and row counts for n thumbnails in a grid of the given outer width;
+// n <= 0 keeps the current counts (returned unchanged).
+GridSize LayoutGrid(std::int64_t thumbnailCount, std::int32_t gridOuterWidth,
+                    std::int32_t defaultColWidth, GridSize current);
+
+struct CellRect {
+  std::int32_t left, top, right, bottom;  // right and bottom exclusive
+};
+
+struct CellPaintPlan {
+  std::int32_t thumbX, thumbY;  // top-left of the thumbnail
+  CellRect band;                // the title band rectangle (outlined and filled)
+  std::int32_t nameX, nameY;    // file-name text origin
+  std::int32_t commentX, commentY;  // comment text origin (used when shown)
+  std::int32_t bandHeight;
+};
+
+CellPaintPlan PlanCell(const CellRect& cell, std::int32_t defaultColWidth,
+                       std::int32_t defaultRowHeight, std::int32_t thumbWidth,
+                       std::int32_t thumbHeight, std::int32_t titleHeight1,
+                       std::int32_t titleHeight2, bool showComment);
+
+// Cell number of column/row in a grid of colCount columns (row by row).
+inline std::int64_t CellNumber(std::int32_t col, std::int32_t row, std::int32_t colCount) {
+  return static_cast<std::int64_t>(row) * colCount + col;
+}
+
+}  // namespace sm

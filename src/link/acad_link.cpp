@@ -1,0 +1,1 @@
+#include "link/acad_link.h"

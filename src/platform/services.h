@@ -1,0 +1,105 @@
+#pragma once
+// The seam between the program's logic and Windows. Everything that touches a window,
+// the clock, the screen or a file goes through these interfaces: the Win32 side lives
+// in platform/win32, a scripted fake in platform/fake for the native tests.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/bitmap.h"
+#include "core/drawing_list.h"  // Hwnd
+#include "core/text.h"
+
+namespace sm {
+
+struct ScreenRect {
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+enum class Relative { FirstChild, NextSibling };
+
+// Window services. Every message sent to another program's window is bounded by the
+// implementation (a hung target counts as "not answered").
+class WindowServices {
+ public:
+  virtual ~WindowServices() = default;
+
+  // Calls visit for each top-level window in enumeration order until it returns false.
+  virtual void EnumTopLevel(const std::function<bool(Hwnd)>& visit) = 0;
+  // The same over all descendants of parent; a parent of 0 walks the top-level windows.
+  virtual void EnumDescendants(Hwnd parent, const std::function<bool(Hwnd)>& visit) = 0;
+
+  // GetWindowTextW / GetClassNameW with a buffer of `capacity` units (terminator included).
+  virtual WString WindowText(Hwnd wnd, int capacity) = 0;
+  virtual WString ClassName(Hwnd wnd, int capacity) = 0;
+  virtual std::uint32_t ProcessIdOf(Hwnd wnd) = 0;
+  virtual Hwnd RelativeOf(Hwnd wnd, Relative which) = 0;  // 0 for none or a dead handle
+  virtual bool IsWindow(Hwnd wnd) = 0;
+  virtual bool IsIconic(Hwnd wnd) = 0;
+  virtual void OpenIcon(Hwnd wnd) = 0;
+  virtual bool SetForegroundWindow(Hwnd wnd) = 0;
+  virtual bool GetWindowRect(Hwnd wnd, ScreenRect& rect) = 0;
+  virtual bool SetCursorPos(std::int32_t x, std::int32_t y) = 0;
+
+  // Messages to another program's windows, each bounded by a time-out.
+  virtual std::int64_t GetTextLength(Hwnd ctl) = 0;            // WM_GETTEXTLENGTH; 0 when not answered
+  virtual WString GetText(Hwnd ctl, std::int64_t capacity) = 0;  // WM_GETTEXT; up to capacity-1 units
+  // WM_COPYDATA with the given dwData; `units` includes the terminating null.
+  virtual bool SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_t* data,
+                            std::uint32_t byteCount) = 0;
+  virtual bool PostNull(Hwnd target) = 0;                      // PostMessageW(WM_NULL)
+  virtual Hwnd MdiGetActive(Hwnd mdiClient) = 0;               // 0 when none / not answered
+  virtual bool MdiActivate(Hwnd mdiClient, Hwnd child) = 0;
+
+  // CompareStringW(LOCALE_USER_DEFAULT, 0, ...) == CSTR_EQUAL on the given units.
+  virtual bool UserLocaleEquals(WStringView a, WStringView b) = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual void Sleep(std::uint32_t milliseconds) = 0;
+  virtual std::uint64_t NowMs() = 0;
+};
+
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  // Copies the screen area (x, y, width, height) into the bitmap at (0, 0); the bitmap keeps
+  // what it held where the copy fails.
+  virtual void Grab(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                    Bitmap& into) = 0;
+  virtual std::int32_t PrimaryWidth() = 0;   // GetSystemMetrics(SM_CXSCREEN)
+  virtual std::int32_t PrimaryHeight() = 0;  // GetSystemMetrics(SM_CYSCREEN)
+};
+
+// Raised by file reads that fail; carries the path for the message.
+struct FileError {
+  WString path;
+  std::string what;
+};
+
+class Files {
+ public:
+  virtual ~Files() = default;
+  virtual WString ExecutablePath() = 0;
+  virtual bool Delete(const WString& path) = 0;
+  virtual bool IsFile(const WString& path) = 0;  // exists and is not a folder
+  // Whole file into bytes, opened denying others write access. Returns false (and fills
+  // error) when the file cannot be opened or read.
+  virtual bool ReadAll(const WString& path, std::string& bytes, std::string& error) = 0;
+  // Replaces the file as a whole (temporary file beside it, then rename over it).
+  virtual bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) = 0;
+  // Text in the system's ANSI code page to UTF-16.
+  virtual WString DecodeAnsi(std::string_view bytes) = 0;
+};
+
+// What the program's logic gets handed: one reference per service.
+struct Services {
+  WindowServices& windows;
+  Clock& clock;
+  Screen& screen;
+  Files& files;
+};
+
+}  // namespace sm
