@@ -1,0 +1,38 @@
+#pragma once
+// What the capture pass, the re-capture and the drawing activation need of the main
+// window. TForm2 implements it over its controls; the native tests script it.
+#include <cstdint>
+
+#include "core/drawing_list.h"
+#include "core/text.h"
+
+namespace sm {
+
+class CaptureUi {
+ public:
+  virtual ~CaptureUi() = default;
+
+  // ComboBox1: Items.Clear with Sorted off, AddObject, ItemIndex (no OnChange).
+  virtual void ClearComboItems() = 0;
+  virtual void AddComboItem(const WString& text, std::int32_t value) = 0;
+  virtual void SetComboItemIndex(std::int32_t index) = 0;
+
+  virtual void FormResize() = 0;
+  virtual void ComboBox1Change() = 0;
+  virtual Hwnd FormHandle() = 0;  // Form2's window
+  virtual Hwnd GridHandle() = 0;  // DrawGrid1's window
+
+  // DrawGrid1: cell under a client point (false and -1, -1 outside every cell).
+  virtual bool MouseToCell(std::int32_t x, std::int32_t y, std::int32_t& col, std::int32_t& row) = 0;
+  // Setting Row or Col moves the current cell, scrolls it into view and runs OnClick.
+  // Values outside the grid are refused (returns false, nothing changes).
+  virtual bool SetGridRow(std::int32_t row) = 0;
+  virtual bool SetGridCol(std::int32_t col) = 0;
+  virtual std::int32_t GridRow() = 0;
+  virtual std::int32_t GridCol() = 0;
+  virtual std::int32_t GridColCount() = 0;
+  virtual void RepaintGrid() = 0;
+  virtual void GridClientToScreen(std::int32_t& x, std::int32_t& y) = 0;
+};
+
+}  // namespace sm
