@@ -18,3 +18,15 @@ sm_need_packages() {
 
 SM_BUILD_PACKAGES=(cmake make g++ g++-mingw-w64-x86-64-posix libgtest-dev libgmock-dev)
 SM_RUN_PACKAGES=(wine64 wine xvfb xdotool imagemagick fonts-noto-cjk x11-utils python3 locales)
+
+# Wine takes its code page from the C library's locale: without a generated ja_JP.UTF-8
+# it falls back to "C" and the Japanese captions (and code page 932) are lost.
+sm_need_ja_locale() {
+  locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$' && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Generating the ja_JP.UTF-8 locale"
+  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
+    echo 'ja_JP.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen >/dev/null
+}
