@@ -1,1 +1,132 @@
 #include "link/acad_link.h"
+
+#include <array>
+
+#include "core/answer_parse.h"
+#include "core/window_tests.h"
+
+namespace sm {
+
+WString AcadLink::GetWndTitle(Hwnd wnd) { return windows_.WindowText(wnd, kWindowTextCapacity); }
+
+Hwnd AcadLink::FindAcadWnd() {
+  windows_.EnumTopLevel([&](Hwnd wnd) {
+    const WString title = GetWndTitle(wnd);
+    if (title.empty()) return true;
+    if (!IsAcadMainFrame(title, windows_.ClassName(wnd, kWindowTextCapacity))) return true;
+    AcadWnd = wnd;
+    AcadProcessId = windows_.ProcessIdOf(wnd);
+    return false;
+  });
+  return AcadWnd;
+}
+
+Hwnd AcadLink::FindAcadTextWnd() {
+  FindAcadWnd();
+  auto localeEquals = [&](WStringView a, WStringView b) { return windows_.UserLocaleEquals(a, b); };
+  windows_.EnumTopLevel([&](Hwnd wnd) {
+    const WString title = GetWndTitle(wnd);
+    if (title.empty()) return true;
+    // The process test comes last, so only a window passing the text tests is asked.
+    bool passes = false;
+    const WString cls = windows_.ClassName(wnd, kWindowTextCapacity);
+    if (IsAcadTextWindow(title, cls, AcadProcessId, AcadProcessId, localeEquals)) {
+      passes = windows_.ProcessIdOf(wnd) == AcadProcessId;
+    }
+    if (!passes) return true;
+    AcadTextWnd = wnd;
+    return false;
+  });
+  const Hwnd first = windows_.RelativeOf(AcadTextWnd, Relative::FirstChild);
+  const Hwnd second = windows_.RelativeOf(first, Relative::FirstChild);
+  CmdLineCtl = windows_.RelativeOf(second, Relative::FirstChild);
+  HistoryCtl = windows_.RelativeOf(CmdLineCtl, Relative::NextSibling);
+  return AcadTextWnd;
+}
+
+Hwnd AcadLink::FindMdiClient() {
+  FindAcadWnd();
+  windows_.EnumDescendants(AcadWnd, [&](Hwnd wnd) {
+    if (!IsMdiClientClass(windows_.ClassName(wnd, kWindowTextCapacity))) return true;
+    MdiClientWnd = wnd;
+    return false;
+  });
+  return MdiClientWnd;
+}
+
+Hwnd AcadLink::FindActiveDoc() {
+  FindMdiClient();
+  if (!windows_.IsWindow(MdiClientWnd)) return 0;
+  ActiveDocWnd = windows_.MdiGetActive(MdiClientWnd);
+  return ActiveDocWnd;
+}
+
+Hwnd AcadLink::FindViewWnd() {
+  FindAcadWnd();
+  FindActiveDoc();
+  windows_.EnumDescendants(ActiveDocWnd, [&](Hwnd wnd) {
+    if (!IsViewClass(windows_.ClassName(wnd, kWindowTextCapacity))) return true;
+    ViewWnd = wnd;
+    return false;
+  });
+  return ViewWnd;
+}
+
+WString AcadLink::GetCtlText(Hwnd ctl) {
+  if (ctl == 0) return WString();
+  const std::int64_t length = windows_.GetTextLength(ctl);
+  if (length <= 0) return WString();
+  WString text = windows_.GetText(ctl, length + 1);
+  const auto nul = text.find(u'\0');
+  if (nul != WString::npos) text.resize(nul);
+  return text;
+}
+
+WString AcadLink::ReadCmdLine() {
+  FindAcadTextWnd();
+  return GetCtlText(CmdLineCtl);
+}
+
+WString AcadLink::ReadHistory() {
+  FindAcadTextWnd();
+  return GetCtlText(HistoryCtl);
+}
+
+bool AcadLink::SendCommand(WStringView cmdText) {
+  FindAcadWnd();
+  if (!windows_.IsWindow(AcadWnd)) return false;
+  // The send buffer holds 511 units and the terminator; a longer text is refused whole
+  // rather than cut, since a cut command would do something else in the CAD program.
+  if (cmdText.size() > kMaxCommandUnits) return false;
+  std::array<char16_t, kMaxCommandUnits + 1> buffer{};
+  cmdText.copy(buffer.data(), cmdText.size());
+  buffer[cmdText.size()] = u'\0';
+  const auto byteCount = static_cast<std::uint32_t>(2 * (cmdText.size() + 1));
+  windows_.SendCopyData(AcadWnd, 1, buffer.data(), byteCount);
+  windows_.PostNull(AcadWnd);
+  return true;
+}
+
+WString AcadLink::GetSysVar(WStringView varName) {
+  if (!windows_.IsWindow(AcadWnd)) return WString();
+  SendCommand(SysVarQuery(varName));
+  clock_.Sleep(100);
+  WString result = PromptValue(ReadCmdLine());
+  if (!result.empty()) {
+    SendCommand(u"\003");
+    return result;
+  }
+  SendCommand(u"\003");
+  const WString history = ReadHistory();
+  clock_.Sleep(100);
+  return HistoryValue(varName, history);
+}
+
+bool AcadLink::ActivateAcad() {
+  FindAcadWnd();
+  if (!windows_.IsWindow(AcadWnd)) return false;
+  windows_.SetForegroundWindow(AcadWnd);
+  return true;
+}
+
+}  // namespace sm

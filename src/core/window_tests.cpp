@@ -1,0 +1,55 @@
+#include "core/window_tests.h"
+
+namespace sm {
+
+namespace {
+
+bool StartsWith(WStringView text, WStringView prefix) {
+  return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
+}
+
+bool Contains(WStringView text, WStringView part) { return text.find(part) != WStringView::npos; }
+
+constexpr WStringView kTitlePrefixes[] = {u"DWG TrueView ", u"AutoCAD ", u"Autodesk "};
+
+}  // namespace
+
+bool IsAcadMainFrame(WStringView title, WStringView cls) {
+  if (title.empty()) return false;
+  bool prefixed = false;
+  for (auto p : kTitlePrefixes) prefixed = prefixed || StartsWith(title, p);
+  if (!prefixed) return false;
+  return (StartsWith(cls, u"Afx:") && Contains(cls, u":8:")) || StartsWith(cls, u"AfxMDIFrame");
+}
+
+bool IsAcadTextWindow(WStringView title, WStringView cls, std::uint32_t pid, std::uint32_t acadPid,
+                      const std::function<bool(WStringView, WStringView)>& localeEquals) {
+  if (title.empty()) return false;
+  bool prefixed = false;
+  for (auto p : {WStringView(u"AutoCAD "), WStringView(u"DWG TrueView "), WStringView(u"Autodesk ")}) {
+    if (title.size() >= p.size() && localeEquals(title.substr(0, p.size()), p)) {
+      prefixed = true;
+      break;
+    }
+  }
+  if (!prefixed) return false;
+  if (!(StartsWith(cls, u"Afx:") && Contains(cls, u":b:"))) return false;
+  if (!Contains(title, u"テキスト ウィンドウ")) return false;
+  return pid == acadPid;
+}
+
+bool IsMdiClientClass(WStringView cls) { return cls == u"MDIClient"; }
+
+bool IsViewClass(WStringView cls) {
+  // "Afx:" at position 1 and the first ":28:" at position 2 or later.
+  if (!StartsWith(cls, u"Afx:")) return false;
+  auto at = cls.find(u":28:");
+  return at != WStringView::npos && at >= 1;
+}
+
+bool IsDrawingCaption(WStringView caption) {
+  const WString upper = UpperAscii(caption);
+  return PosFirst(u".DWG", upper) >= 2 && PosFirst(u"DRAWING", upper) == 0;
+}
+
+}  // namespace sm

@@ -1,0 +1,160 @@
+#pragma once
+// Scripted stand-ins for the platform services: a window tree, a clock that only moves
+// when slept, a screen and a file table. Every call that reaches another program or the
+// clock is written to one event list, so tests can assert exact sequences and pauses.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace sm::fake {
+
+struct Event {
+  std::uint64_t t;   // fake milliseconds
+  std::string what;  // e.g. "copydata 1 34 \u0003ZOOM ALL\r" (control characters escaped)
+};
+
+class EventLog {
+ public:
+  void Add(std::uint64_t t, std::string what) { events_.push_back({t, std::move(what)}); }
+  const std::vector<Event>& All() const { return events_; }
+  std::vector<std::string> Whats() const;
+  // Only the events whose text starts with one of the prefixes.
+  std::vector<std::string> Filter(std::initializer_list<const char*> prefixes) const;
+  void Clear() { events_.clear(); }
+
+ private:
+  std::vector<Event> events_;
+};
+
+std::string Escape(WStringView text);
+
+class FakeClock final : public Clock {
+ public:
+  explicit FakeClock(EventLog& log) : log_(log) {}
+  void Sleep(std::uint32_t ms) override;
+  std::uint64_t NowMs() override { return now_; }
+
+ private:
+  EventLog& log_;
+  std::uint64_t now_ = 0;
+};
+
+struct FakeWindow {
+  Hwnd parent = 0;
+  WString title;
+  WString cls;
+  std::uint32_t pid = 0;
+  ScreenRect rect;
+  bool alive = true;
+  bool iconic = false;
+  bool hung = false;       // a hung window answers no message (the bounded send gives up)
+  WString text;            // what WM_GETTEXT returns (controls)
+  std::vector<Hwnd> children;  // in z-order, top first
+  Hwnd mdiActive = 0;      // for an MDI client
+};
+
+class FakeWindows final : public WindowServices {
+ public:
+  FakeWindows(EventLog& log, FakeClock& clock) : log_(log), clock_(clock) {}
+
+  // Adds a window at the bottom of its parent's z-order (or of the top-level list).
+  Hwnd Add(Hwnd parent, WString title, WString cls, std::uint32_t pid);
+  FakeWindow& At(Hwnd wnd) { return windows_.at(wnd); }
+  void Destroy(Hwnd wnd);  // with its descendants
+  Hwnd Foreground() const { return foreground_; }
+  std::int32_t CursorX() const { return cursorX_; }
+  std::int32_t CursorY() const { return cursorY_; }
+
+  // Scripting hooks: what the other program does with a copy-data text or an activation.
+  std::function<void(Hwnd target, const WString& text)> onCopyData;
+  std::function<void(Hwnd client, Hwnd child)> onMdiActivate;
+  std::function<bool(WStringView, WStringView)> localeEquals;  // default: ordinal
+
+  void EnumTopLevel(const std::function<bool(Hwnd)>& visit) override;
+  void EnumDescendants(Hwnd parent, const std::function<bool(Hwnd)>& visit) override;
+  WString WindowText(Hwnd wnd, int capacity) override;
+  WString ClassName(Hwnd wnd, int capacity) override;
+  std::uint32_t ProcessIdOf(Hwnd wnd) override;
+  Hwnd RelativeOf(Hwnd wnd, Relative which) override;
+  bool IsWindow(Hwnd wnd) override;
+  bool IsIconic(Hwnd wnd) override;
+  void OpenIcon(Hwnd wnd) override;
+  bool SetForegroundWindow(Hwnd wnd) override;
+  bool GetWindowRect(Hwnd wnd, ScreenRect& rect) override;
+  bool SetCursorPos(std::int32_t x, std::int32_t y) override;
+  std::int64_t GetTextLength(Hwnd ctl) override;
+  WString GetText(Hwnd ctl, std::int64_t capacity) override;
+  bool SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_t* data, std::uint32_t byteCount) override;
+  bool PostNull(Hwnd target) override;
+  Hwnd MdiGetActive(Hwnd mdiClient) override;
+  bool MdiActivate(Hwnd mdiClient, Hwnd child) override;
+  bool UserLocaleEquals(WStringView a, WStringView b) override;
+
+  // The time a bounded send waits for a hung window before giving up.
+  std::uint32_t sendTimeoutMs = 5000;
+
+ private:
+  bool Answers(Hwnd wnd);  // alive and not hung; a hung one costs the time-out
+  void Walk(Hwnd parent, const std::function<bool(Hwnd)>& visit, bool& go);
+  std::vector<Hwnd>& SiblingsOf(Hwnd wnd);
+
+  EventLog& log_;
+  FakeClock& clock_;
+  std::map<Hwnd, FakeWindow> windows_;
+  std::vector<Hwnd> topLevel_;
+  Hwnd next_ = 0x100;
+  Hwnd foreground_ = 0;
+  std::int32_t cursorX_ = 0, cursorY_ = 0;
+};
+
+class FakeScreen final : public Screen {
+ public:
+  FakeScreen(EventLog& log, FakeClock& clock) : log_(log), clock_(clock) {}
+  // What the screen shows at a point, asked at grab time.
+  std::function<std::uint32_t(std::int32_t x, std::int32_t y)> pixelAt = [](std::int32_t, std::int32_t) { return 0u; };
+  void Grab(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, Bitmap& into) override;
+  std::int32_t PrimaryWidth() override { return width; }
+  std::int32_t PrimaryHeight() override { return height; }
+  std::int32_t width = 1920, height = 1080;
+
+ private:
+  EventLog& log_;
+  FakeClock& clock_;
+};
+
+class FakeFiles final : public Files {
+ public:
+  FakeFiles(EventLog& log, FakeClock& clock) : log_(log), clock_(clock) {}
+  std::map<WString, std::string> files;
+  std::map<WString, std::string> unreadable;  // paths that exist but fail to read
+  WString exePath = u"C:\\Tools\\Sheetmosaic.exe";
+  int failReplaceAt = -1;  // the n-th ReplaceAll call (0-based) fails
+  int replaceCalls = 0;
+
+  WString ExecutablePath() override { return exePath; }
+  bool Delete(const WString& path) override;
+  bool IsFile(const WString& path) override;
+  bool ReadAll(const WString& path, std::string& bytes, std::string& error) override;
+  bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) override;
+  WString DecodeAnsi(std::string_view bytes) override;  // Latin-1 stand-in
+
+ private:
+  EventLog& log_;
+  FakeClock& clock_;
+};
+
+// Everything a test needs, wired together.
+struct FakeSystem {
+  EventLog log;
+  FakeClock clock{log};
+  FakeWindows windows{log, clock};
+  FakeScreen screen{log, clock};
+  FakeFiles files{log, clock};
+  Services services{windows, clock, screen, files};
+};
+
+}  // namespace sm::fake
