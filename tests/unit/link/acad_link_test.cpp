@@ -1,0 +1,202 @@
+#include "link/acad_link.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/answer_parse.h"
+#include "platform/fake/fake_cad.h"
+
+namespace sm {
+namespace {
+
+using fake::FakeCad;
+using fake::FakeSystem;
+using ::testing::ElementsAre;
+
+class LinkTest : public ::testing::Test {
+ protected:
+  FakeSystem sys;
+  AcadLink link{sys.windows, sys.clock};
+};
+
+TEST_F(LinkTest, NoCadProgramEverFound) {
+  sys.windows.Add(0, u"Notepad", u"Notepad", 1);
+  EXPECT_EQ(link.FindAcadWnd(), 0u);
+  EXPECT_EQ(link.FindAcadTextWnd(), 0u);
+  EXPECT_EQ(link.CmdLineCtl, 0u);
+  EXPECT_EQ(link.HistoryCtl, 0u);
+  EXPECT_EQ(link.FindMdiClient(), 0u);
+  EXPECT_EQ(link.FindActiveDoc(), 0u);
+  EXPECT_EQ(link.FindViewWnd(), 0u);
+  EXPECT_FALSE(link.SendCommand(u"\003"));
+  EXPECT_EQ(link.GetSysVar(u"LIMMIN"), u"");
+  EXPECT_FALSE(link.ActivateAcad());
+  EXPECT_TRUE(sys.log.Filter({"copydata", "sleep", "foreground"}).empty());
+}
+
+TEST_F(LinkTest, ZeroParentSearchesRunOverTheTopLevelWindows) {
+  const Hwnd strayClient = sys.windows.Add(0, u"", u"MDIClient", 9);
+  const Hwnd strayView = sys.windows.Add(0, u"", u"Afx:1:28:", 9);
+  EXPECT_EQ(link.FindMdiClient(), strayClient);
+  // The stray client reports no active child, so the view search runs over the top level.
+  EXPECT_EQ(link.FindActiveDoc(), 0u);
+  EXPECT_EQ(link.FindViewWnd(), strayView);
+}
+
+TEST_F(LinkTest, FindsEveryWindowOfTheCadProgram) {
+  FakeCad cad(sys);
+  const Hwnd a = cad.AddDrawing(u"A-101.dwg");
+  const Hwnd b = cad.AddDrawing(u"A-102.dwg");
+  cad.Activate(b);
+  EXPECT_EQ(link.FindAcadWnd(), cad.frame);
+  EXPECT_EQ(link.AcadProcessId, 4242u);
+  EXPECT_EQ(link.FindAcadTextWnd(), cad.textWnd);
+  EXPECT_EQ(link.CmdLineCtl, cad.cmdLine);
+  EXPECT_EQ(link.HistoryCtl, cad.history);
+  EXPECT_EQ(link.FindMdiClient(), cad.mdiClient);
+  EXPECT_EQ(link.FindActiveDoc(), b);
+  EXPECT_EQ(link.FindViewWnd(), cad.Find(b)->view);
+  cad.Activate(a);
+  EXPECT_EQ(link.FindViewWnd(), cad.Find(a)->view);
+}
+
+TEST_F(LinkTest, ClosedCadProgramKeepsItsDeadHandles) {
+  FakeCad cad(sys);
+  cad.AddDrawing(u"A-101.dwg");
+  link.FindViewWnd();
+  const Hwnd view = link.ViewWnd;
+  link.FindAcadTextWnd();
+  sys.windows.Destroy(cad.frame);
+  sys.windows.Destroy(cad.textWnd);
+  EXPECT_EQ(link.FindAcadWnd(), cad.frame);
+  EXPECT_FALSE(link.SendCommand(u"\003"));
+  EXPECT_EQ(link.FindActiveDoc(), 0u);
+  EXPECT_EQ(link.FindViewWnd(), view);
+  // The text window's handle stays, but its controls follow the dead source to 0.
+  EXPECT_EQ(link.FindAcadTextWnd(), cad.textWnd);
+  EXPECT_EQ(link.CmdLineCtl, 0u);
+  EXPECT_EQ(link.HistoryCtl, 0u);
+}
+
+TEST_F(LinkTest, FirstOfTwoCadProgramsWinsAndOnlyItsTextWindowCounts) {
+  fake::FakeCadOptions second;
+  second.pid = 777;
+  second.frameClass = u"AfxMDIFrame140u";
+  second.frameTitle = u"DWG TrueView 2015";
+  // The second program's text window comes first in enumeration order.
+  FakeCad other(sys, second);
+  FakeCad first(sys);
+  EXPECT_EQ(link.FindAcadWnd(), other.frame);
+  EXPECT_EQ(link.FindAcadTextWnd(), other.textWnd);
+  sys.windows.Destroy(other.textWnd);
+  EXPECT_EQ(link.FindAcadTextWnd(), other.textWnd);  // unchanged: first's text window is another process
+  EXPECT_EQ(link.CmdLineCtl, 0u);
+}
+
+TEST_F(LinkTest, TextWindowInAnotherLanguageIsNotFound) {
+  fake::FakeCadOptions english;
+  english.textTitle = u"AutoCAD Text Window - A-101.dwg";
+  FakeCad cad(sys, english);
+  EXPECT_EQ(link.FindAcadTextWnd(), 0u);
+  EXPECT_EQ(link.ReadCmdLine(), u"");
+  // The query still goes out with its cancel, then nothing can be read.
+  EXPECT_EQ(link.GetSysVar(u"SCREENSIZE"), u"");
+  EXPECT_THAT(sys.log.Filter({"copydata"}),
+              ElementsAre("copydata 1 40 'SETVAR SCREENSIZE\\r", "copydata 1 4 \\u0003"));
+}
+
+TEST_F(LinkTest, SendCommandRecordSizesAndTheLengthLimit) {
+  FakeCad cad(sys);
+  EXPECT_TRUE(link.SendCommand(u"\003"));
+  EXPECT_TRUE(link.SendCommand(u""));
+  EXPECT_THAT(sys.log.Filter({"copydata", "postnull"}),
+              ElementsAre("copydata 1 4 \\u0003", "postnull", "copydata 1 2 ", "postnull"));
+  sys.log.Clear();
+  EXPECT_TRUE(link.SendCommand(WString(511, u'x')));
+  EXPECT_FALSE(link.SendCommand(WString(512, u'x')));
+  const auto sent = sys.log.Filter({"copydata"});
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].substr(0, 15), "copydata 1 1024");
+}
+
+struct SysVarCase {
+  const char* label;
+  const char16_t* name;
+  const char16_t* prompt;   // what the command line shows after the query
+  const char16_t* history;  // what the history holds
+  const char16_t* result;
+  bool fromHistory;
+};
+
+class GetSysVarTable : public ::testing::TestWithParam<SysVarCase> {};
+
+TEST_P(GetSysVarTable, SendsReadsAndPauses) {
+  const auto& c = GetParam();
+  FakeSystem sys;
+  FakeCad cad(sys);
+  AcadLink link(sys.windows, sys.clock);
+  sys.windows.onCopyData = [&](Hwnd, const WString& text) {
+    if (text != u"\003") {
+      sys.windows.At(cad.cmdLine).text = c.prompt;
+      sys.windows.At(cad.history).text = c.history;
+    }
+  };
+  link.FindAcadWnd();
+  EXPECT_EQ(link.GetSysVar(c.name), c.result) << c.label;
+  const std::string query = fake::Escape(SysVarQuery(c.name));
+  std::vector<std::string> expected = {"copydata", "postnull", "sleep 100", "copydata 1 4 \\u0003", "postnull"};
+  if (c.fromHistory) expected.push_back("sleep 100");
+  std::vector<std::string> got;
+  for (const auto& e : sys.log.Filter({"copydata", "postnull", "sleep"})) {
+    got.push_back(e.rfind("copydata 1 4 ", 0) == 0 || e.rfind("copydata", 0) != 0 ? e : "copydata");
+  }
+  EXPECT_EQ(got, expected) << c.label;
+  const auto sent = sys.log.Filter({"copydata"});
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front(), "copydata 1 " + std::to_string(2 * (SysVarQuery(c.name).size() + 1)) + " " + query)
+      << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, GetSysVarTable,
+    ::testing::Values(
+        SysVarCase{"prompt", u"LIMMIN", u"LIMMIN value <0.0000,0.0000>:", u"", u"0.0000,0.0000", false},
+        SysVarCase{"blanks inside", u"LIMMAX", u"value < 420.0000,297.0000 >:", u"", u"420.0000,297.0000", false},
+        SysVarCase{"read only, from history", u"SCREENSIZE", u"Command:",
+                   u"'SETVAR SCREENSIZE\r\nSCREENSIZE = 1600.0000,900.0000 (read only)", u"1600.0000,900.0000", true},
+        SysVarCase{"empty brackets fall back", u"LIMMIN", u"value <>:", u"LIMMIN = 0.0000,0.0000 (x)",
+                   u"0.0000,0.0000", true},
+        SysVarCase{"last bracket pair", u"LIMMIN", u"a <b> c>", u"", u"b> c", false},
+        SysVarCase{"nothing usable", u"SCREENSIZE", u"x > y <z", u"SCREENSIZE is read only", u"", true},
+        SysVarCase{"name absent", u"SCREENSIZE", u"Command:", u"nothing here", u"", true},
+        SysVarCase{"plain command keeps its case", u"acadver", u"Command:", u"acadver = \"R20\" (ro)",
+                   u"\"R20\"", true}));
+
+TEST_F(LinkTest, GetSysVarJudgesTheHandleAsTheLastLookupLeftIt) {
+  FakeCad cad(sys);
+  // No lookup has run yet: AcadWnd is 0, so nothing is sent.
+  EXPECT_EQ(link.GetSysVar(u"LIMMIN"), u"");
+  EXPECT_TRUE(sys.log.Filter({"copydata"}).empty());
+}
+
+TEST_F(LinkTest, HungCadProgramCostsOnlyTheBoundedWaits) {
+  FakeCad cad(sys);
+  cad.AddDrawing(u"A-101.dwg");
+  link.FindAcadWnd();
+  sys.windows.At(cad.frame).hung = true;
+  sys.windows.At(cad.cmdLine).hung = true;
+  sys.windows.At(cad.history).hung = true;
+  const auto start = sys.clock.NowMs();
+  EXPECT_EQ(link.GetSysVar(u"SCREENSIZE"), u"");
+  // Two sends, two reads: each gives up after its bound.
+  EXPECT_LE(sys.clock.NowMs() - start, 4 * sys.windows.sendTimeoutMs + 200);
+}
+
+TEST_F(LinkTest, ActivateAcadBringsTheFrameForward) {
+  FakeCad cad(sys);
+  EXPECT_TRUE(link.ActivateAcad());
+  EXPECT_EQ(sys.windows.Foreground(), cad.frame);
+}
+
+}  // namespace
+}  // namespace sm
