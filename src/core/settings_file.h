@@ -1,0 +1,67 @@
+#pragma once
+// The settings that outlive a run: the main window's bounds, the two title-block variants
+// with their choice, the three switches and the three command settings, kept in an INI
+// file beside the executable.
+#include <cstdint>
+#include <string>
+
+#include "core/drawing_list.h"
+#include "core/text.h"
+
+namespace sm {
+
+class Files;
+
+// The executable's path with its extension replaced by ".ini".
+WString SettingsPathFor(WStringView executablePath);
+
+// The main window as the settings see it: its outer bounds in screen pixels. Each setter
+// moves or resizes the window at once, and the getters report what the window system then
+// made of it, which is what the position correction has to look at.
+class FormBounds {
+ public:
+  virtual ~FormBounds() = default;
+  virtual std::int32_t Top() const = 0;
+  virtual std::int32_t Left() const = 0;
+  virtual std::int32_t Width() const = 0;
+  virtual std::int32_t Height() const = 0;
+  virtual void SetTop(std::int32_t value) = 0;
+  virtual void SetLeft(std::int32_t value) = 0;
+  virtual void SetWidth(std::int32_t value) = 0;
+  virtual void SetHeight(std::int32_t value) = 0;
+};
+
+struct WindowBounds {
+  std::int32_t Top = 0;
+  std::int32_t Left = 0;
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+};
+
+// Brings back a window that was left at or beyond the primary display's right or lower
+// edge: Left := (W + Width) div 2 when Left >= W, then Top := (H + Height) div 2 when
+// Top >= H. Negative positions stay as they are.
+void CorrectFormPosition(FormBounds& form, std::int32_t screenWidth, std::int32_t screenHeight);
+
+// Reads the file once: the window keys (Top, Left, Width, Height, each applied at once), the
+// position correction, then the names, flags and command settings. A missing file, section
+// or key, or a value that cannot be read, leaves the value the caller set before.
+void LoadSettings(Files& files, const WString& path, FormBounds& form, std::int32_t screenWidth,
+                  std::int32_t screenHeight, ShotSettings& shot, FormFields& fields);
+
+struct SaveResult {
+  bool ok = true;
+  WString path;        // the settings file; set on failure for the message
+  WString failedKey;   // the key whose update failed
+  std::string detail;  // what the file system reported
+};
+
+// Writes all 16 keys in their fixed order, each as an update of that one key that replaces
+// the file as a whole. The first failure stops the writing; the keys written before it stay.
+SaveResult SaveSettings(Files& files, const WString& path, const WindowBounds& bounds,
+                        const ShotSettings& shot, const FormFields& fields);
+
+// The text of the message box that reports a failed write.
+WString WriteFailedMessage(WStringView path);
+
+}  // namespace sm

@@ -1,0 +1,289 @@
+#include "core/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "core/ini_document.h"
+#include "platform/services.h"
+
+namespace sm {
+namespace {
+
+const WString kPath = u"C:\\Tools\\Sheetmosaic.ini";
+
+// Files over a map of path to bytes; ReplaceAll can be made to fail from its Nth call on.
+class MemoryFiles : public Files {
+ public:
+  std::map<WString, std::string> disk;
+  int replaceCalls = 0;
+  int failReplaceAt = 0;  // 1-based call that fails first; 0 = never
+  bool failReads = false;
+
+  WString ExecutablePath() override { return u"C:\\Tools\\Sheetmosaic.exe"; }
+  bool Delete(const WString& path) override { return disk.erase(path) > 0; }
+  bool IsFile(const WString& path) override { return disk.count(path) > 0; }
+  bool ReadAll(const WString& path, std::string& bytes, std::string& error) override {
+    if (failReads || !disk.count(path)) {
+      error = "cannot read";
+      return false;
+    }
+    bytes = disk[path];
+    return true;
+  }
+  bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) override {
+    ++replaceCalls;
+    if (failReplaceAt != 0 && replaceCalls >= failReplaceAt) {
+      error = "access denied";
+      return false;
+    }
+    disk[path] = bytes;
+    return true;
+  }
+  // Stands in for code page 932 for the one name the tests use.
+  WString DecodeAnsi(std::string_view bytes) override {
+    WString out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes.substr(i, 4) == "\x90\x7D\x96\xCA") {
+        out += u"図面";
+        i += 3;
+      } else {
+        out += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
+      }
+    }
+    return out;
+  }
+
+  void PutUtf8(const std::string& text) { disk[kPath] = text; }
+  WString Text() { return DecodeIniBytes(disk[kPath], nullptr); }
+};
+
+// Records every assignment in order; starts where the window system put a new window.
+class RecordingForm : public FormBounds {
+ public:
+  WindowBounds b{100, 50, 763, 546};
+  std::vector<std::string> log;
+
+  std::int32_t Top() const override { return b.Top; }
+  std::int32_t Left() const override { return b.Left; }
+  std::int32_t Width() const override { return b.Width; }
+  std::int32_t Height() const override { return b.Height; }
+  void SetTop(std::int32_t v) override { b.Top = v; log.push_back("Top=" + std::to_string(v)); }
+  void SetLeft(std::int32_t v) override { b.Left = v; log.push_back("Left=" + std::to_string(v)); }
+  void SetWidth(std::int32_t v) override { b.Width = v; log.push_back("Width=" + std::to_string(v)); }
+  void SetHeight(std::int32_t v) override { b.Height = v; log.push_back("Height=" + std::to_string(v)); }
+};
+
+TEST(SettingsPath, ReplacesTheExtensionOfTheExecutable) {
+  EXPECT_EQ(SettingsPathFor(u"C:\\Tools\\Sheetmosaic.exe"), u"C:\\Tools\\Sheetmosaic.ini");
+  EXPECT_EQ(SettingsPathFor(u"C:\\v1.2\\tool"), u"C:\\v1.2\\tool.ini");
+}
+
+struct CorrectionCase {
+  const char* label;
+  WindowBounds before;
+  WindowBounds after;
+};
+
+class PositionCorrection : public ::testing::TestWithParam<CorrectionCase> {};
+
+TEST_P(PositionCorrection, OnA1920By1080Display) {
+  RecordingForm form;
+  form.b = GetParam().before;
+  CorrectFormPosition(form, 1920, 1080);
+  EXPECT_EQ(form.b.Top, GetParam().after.Top);
+  EXPECT_EQ(form.b.Left, GetParam().after.Left);
+  EXPECT_EQ(form.b.Width, GetParam().after.Width);
+  EXPECT_EQ(form.b.Height, GetParam().after.Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PositionCorrection,
+    ::testing::Values(
+        // {Top, Left, Width, Height}
+        CorrectionCase{"LeftBeyondRightEdge", {10, 2000, 763, 546}, {10, 1341, 763, 546}},
+        CorrectionCase{"LeftExactlyAtEdge", {10, 1920, 763, 546}, {10, 1341, 763, 546}},
+        CorrectionCase{"TopBeyondLowerEdge", {1080, 10, 763, 546}, {813, 10, 763, 546}},
+        CorrectionCase{"Both", {5000, 5000, 100, 101}, {590, 1010, 100, 101}},
+        CorrectionCase{"OverhangingIsKept", {1000, 1900, 763, 546}, {1000, 1900, 763, 546}},
+        CorrectionCase{"NegativeIsKept", {-3000, -5000, 763, 546}, {-3000, -5000, 763, 546}},
+        CorrectionCase{"HugeWidthDoesNotOverflow", {0, 2000, 2147483647, 1},
+                       {0, 1073742783, 2147483647, 1}}),
+    [](const auto& info) { return info.param.label; });
+
+TEST(LoadSettings, NoFileKeepsEveryDefault) {
+  MemoryFiles files;
+  RecordingForm form;
+  ShotSettings shot;
+  FormFields fields;
+  LoadSettings(files, kPath, form, 1920, 1080, shot, fields);
+  EXPECT_TRUE(form.log.empty());
+  EXPECT_EQ(fields.BlkName1, u"TITLE");
+  EXPECT_EQ(fields.AttName2, u"ZITEM9");
+  EXPECT_TRUE(fields.AttFlag1);
+  EXPECT_TRUE(shot.CmtGetFlag);
+  EXPECT_FALSE(shot.CmtDispFlag);
+}
+
+TEST(LoadSettings, HandEditedFileAppliesBoundsInOrderThenCorrects) {
+  MemoryFiles files;
+  files.PutUtf8(
+      "[Form]\n"
+      "Height=546\nWidth=0x300\nLeft=2000\nTop= 800\n"
+      "[Vorn]\n"
+      "AttFlag1=2\nAttFlag2=yes\nActiveFlag=0\n"
+      "BlkName1=図面枠\nAttName1=図番\nBlkName2=\nAttName2=PAGE\n"
+      "LispFileName=c:\\lisp\\x.lsp\nLispCmdName=実行\nLispCommand=(x)\n"
+      "Extra=kept\n"
+      "[Vornshot]\n"
+      "CmtDispFlag=0x1\nCmtGetFlag=true\n");
+  RecordingForm form;
+  ShotSettings shot;
+  FormFields fields;
+  LoadSettings(files, kPath, form, 1920, 1080, shot, fields);
+
+  // Top first, whatever the order in the file; then the correction with the width just read.
+  EXPECT_EQ(form.log, (std::vector<std::string>{"Top=800", "Left=2000", "Width=768", "Height=546",
+                                                "Left=1344"}));
+  EXPECT_TRUE(fields.AttFlag1);    // 2 is true
+  EXPECT_FALSE(fields.AttFlag2);   // "yes" is not a number: default
+  EXPECT_FALSE(shot.ActiveFlag);
+  EXPECT_TRUE(shot.CmtDispFlag);   // 0x1
+  EXPECT_TRUE(shot.CmtGetFlag);    // "true" is not a number: default
+  EXPECT_EQ(fields.BlkName1, u"図面枠");
+  EXPECT_EQ(fields.AttName1, u"図番");
+  EXPECT_EQ(fields.BlkName2, u"");  // present and empty is a value
+  EXPECT_EQ(fields.AttName2, u"PAGE");
+  EXPECT_EQ(fields.LspFileName, u"c:\\lisp\\x.lsp");
+  EXPECT_EQ(fields.LspCmdName, u"実行");
+  EXPECT_EQ(fields.LspCommand, u"(x)");
+  // The active pair is never read from the file.
+  EXPECT_EQ(fields.BlkName, u"TITLE");
+  EXPECT_EQ(fields.AttName, u"ZSHEET");
+}
+
+TEST(LoadSettings, UnreadableValuesLeaveTheWindowAlone) {
+  MemoryFiles files;
+  files.PutUtf8("[Form]\nTop=\nLeft=800px\nWidth=2147483648\nHeight=abc\n");
+  RecordingForm form;
+  ShotSettings shot;
+  FormFields fields;
+  LoadSettings(files, kPath, form, 1920, 1080, shot, fields);
+  EXPECT_TRUE(form.log.empty());
+}
+
+TEST(LoadSettings, AnsiFileGoesThroughTheCodePage) {
+  MemoryFiles files;
+  files.PutUtf8("[Vorn]\r\nBlkName1=\x90\x7D\x96\xCA\r\n");
+  RecordingForm form;
+  ShotSettings shot;
+  FormFields fields;
+  LoadSettings(files, kPath, form, 1920, 1080, shot, fields);
+  EXPECT_EQ(fields.BlkName1, u"図面");
+}
+
+FormFields SampleFields() {
+  FormFields f;
+  f.BlkName1 = u"図面枠";
+  f.BlkName2 = u"TITLE2";
+  f.AttName1 = u"図番";
+  f.AttName2 = u"ZITEM9";
+  f.AttFlag1 = false;
+  f.AttFlag2 = true;
+  f.LspFileName = u"c:\\x.lsp";
+  f.LspCmdName = u"実行";
+  f.LspCommand = u"(x)";
+  return f;
+}
+
+TEST(SaveSettings, FileFromNothingHasEveryKeyInOrder) {
+  MemoryFiles files;
+  ShotSettings shot;
+  shot.CmtDispFlag = true;
+  const auto result = SaveSettings(files, kPath, {-8, 1341, 763, 546}, shot, SampleFields());
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(files.replaceCalls, 16);  // one replacement per key
+  EXPECT_EQ(files.disk[kPath].substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(files.Text(),
+            u"[Form]\r\nTop=-8\r\nLeft=1341\r\nWidth=763\r\nHeight=546\r\n"
+            u"\r\n[Vorn]\r\nBlkName1=図面枠\r\nBlkName2=TITLE2\r\nAttName1=図番\r\nAttName2=ZITEM9\r\n"
+            u"AttFlag1=0\r\nAttFlag2=1\r\nActiveFlag=1\r\n"
+            u"LispFileName=c:\\x.lsp\r\nLispCmdName=実行\r\nLispCommand=(x)\r\n"
+            u"\r\n[Vornshot]\r\nCmtDispFlag=1\r\nCmtGetFlag=1\r\n");
+}
+
+TEST(SaveSettings, RoundTripRestoresEveryStoredSetting) {
+  MemoryFiles files;
+  ShotSettings shot;
+  shot.ActiveFlag = false;
+  shot.CmtDispFlag = true;
+  shot.CmtGetFlag = false;
+  shot.BmpWidth = 300;  // not stored
+  const FormFields saved = SampleFields();
+  ASSERT_TRUE(SaveSettings(files, kPath, {20, 30, 800, 600}, shot, saved).ok);
+
+  RecordingForm form;
+  ShotSettings shot2;
+  FormFields fields;
+  LoadSettings(files, kPath, form, 1920, 1080, shot2, fields);
+  EXPECT_EQ(form.log, (std::vector<std::string>{"Top=20", "Left=30", "Width=800", "Height=600"}));
+  EXPECT_EQ(fields.BlkName1, saved.BlkName1);
+  EXPECT_EQ(fields.BlkName2, saved.BlkName2);
+  EXPECT_EQ(fields.AttName1, saved.AttName1);
+  EXPECT_EQ(fields.AttName2, saved.AttName2);
+  EXPECT_EQ(fields.AttFlag1, saved.AttFlag1);
+  EXPECT_EQ(fields.AttFlag2, saved.AttFlag2);
+  EXPECT_EQ(fields.LspFileName, saved.LspFileName);
+  EXPECT_EQ(fields.LspCmdName, saved.LspCmdName);
+  EXPECT_EQ(fields.LspCommand, saved.LspCommand);
+  EXPECT_FALSE(shot2.ActiveFlag);
+  EXPECT_TRUE(shot2.CmtDispFlag);
+  EXPECT_FALSE(shot2.CmtGetFlag);
+  EXPECT_EQ(shot2.BmpWidth, 240);
+  // The variants do not choose the active pair at start-up.
+  EXPECT_EQ(fields.BlkName, u"TITLE");
+}
+
+TEST(SaveSettings, UnknownKeysSectionsAndCommentsSurvive) {
+  MemoryFiles files;
+  files.PutUtf8(
+      "; my notes\n[Form]\nTop=1\n[Vorn]\nBlkName1=old\nExtra=keep me\n[Mine]\nA=b\n");
+  ASSERT_TRUE(SaveSettings(files, kPath, {1, 2, 3, 4}, ShotSettings{}, FormFields{}).ok);
+  const auto doc = IniDocument::Parse(files.Text());
+  EXPECT_EQ(doc.Get(u"Vorn", u"Extra"), WString(u"keep me"));
+  EXPECT_EQ(doc.Get(u"Mine", u"A"), WString(u"b"));
+  EXPECT_EQ(doc.Get(u"Vorn", u"BlkName1"), WString(u"TITLE"));
+  EXPECT_EQ(doc.Get(u"Form", u"Height"), WString(u"4"));
+  EXPECT_EQ(files.Text().substr(0, 12), u"; my notes\r\n");
+}
+
+TEST(SaveSettings, FailedWriteStopsAtThatKeyAndKeepsTheEarlierOnes) {
+  MemoryFiles files;
+  files.failReplaceAt = 6;  // Top, Left, Width, Height, BlkName1 succeed; BlkName2 fails
+  const auto result = SaveSettings(files, kPath, {1, 2, 3, 4}, ShotSettings{}, FormFields{});
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.path, kPath);
+  EXPECT_EQ(result.failedKey, u"BlkName2");
+  EXPECT_EQ(result.detail, "access denied");
+  EXPECT_EQ(files.replaceCalls, 6);  // nothing tried after the failure
+  const auto doc = IniDocument::Parse(files.Text());
+  EXPECT_EQ(doc.Get(u"Form", u"Height"), WString(u"4"));
+  EXPECT_EQ(doc.Get(u"Vorn", u"BlkName1"), WString(u"TITLE"));
+  EXPECT_EQ(doc.Get(u"Vorn", u"BlkName2"), std::nullopt);
+  EXPECT_EQ(WriteFailedMessage(result.path), u"C:\\Tools\\Sheetmosaic.ini に書き込めません。");
+}
+
+TEST(SaveSettings, ExistingFileThatCannotBeReadIsNotOverwritten) {
+  MemoryFiles files;
+  files.PutUtf8("[Vorn]\nExtra=precious\n");
+  files.failReads = true;
+  const auto result = SaveSettings(files, kPath, {}, ShotSettings{}, FormFields{});
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.failedKey, u"Top");
+  EXPECT_EQ(files.replaceCalls, 0);
+  EXPECT_EQ(files.disk[kPath], "[Vorn]\nExtra=precious\n");
+}
+
+}  // namespace
+}  // namespace sm
