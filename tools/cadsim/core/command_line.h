@@ -1,0 +1,103 @@
+#pragma once
+// The simulated command line: typed text in, prompt and history out, effects reported to the
+// host. Input is taken one character at a time, as the CAD program takes keystrokes:
+// "\r" ends an input, a blank ends one too except at prompts that want a file name,
+// "\003" (Ctrl+C) cancels whatever runs.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/dxf_model.h"
+#include "core/scene.h"
+#include "core/view.h"
+
+namespace cadsim {
+
+// One open drawing as the host and the command line share it.
+struct Document {
+  WString name;  // the window caption, e.g. "A-101.dwg"
+  std::shared_ptr<const Drawing> drawing;
+  Scene scene;
+  Point limMin;
+  Point limMax;
+  ViewState view;
+  std::vector<ViewState> previous;  // ZOOM PRE, newest last
+  bool viewInitialised = false;
+};
+
+// A document for a drawing: limits from the header, else from the extents, else 0,0 - 420,297.
+Document MakeDocument(WString name, std::shared_ptr<const Drawing> drawing);
+
+// Sets the view's pixel size; the first time, the view shows everything (ZOOM ALL).
+void SetViewSize(Document& doc, int widthPx, int heightPx);
+
+class CommandHost {
+ public:
+  virtual ~CommandHost() = default;
+  virtual Document* ActiveDocument() = 0;
+  virtual void ViewChanged(Document& doc) = 0;
+  // DXFOUT answered all its prompts: write the active drawing now (or a little later).
+  virtual void ExportDxf(Document& doc, const WString& path, const std::string& acadVersion, int precision) = 0;
+  // An input was completed at a prompt; for the log.
+  virtual void InputDone(const WString& prompt, const WString& input) {
+    (void)prompt;
+    (void)input;
+  }
+};
+
+class CommandLine {
+ public:
+  explicit CommandLine(CommandHost& host);
+
+  void Type(sm::WStringView text);
+
+  // The command-line control's text: the current prompt and what has been typed after it.
+  WString PromptLine() const { return prompt_ + typed_; }
+  // The history control's text: finished lines joined by "\r\n".
+  const WString& History() const { return history_; }
+  int FileDia() const { return fileDia_; }
+
+  static constexpr char16_t kCommandPrompt[] = u"コマンド: ";
+
+ private:
+  struct Pending {
+    WString prompt;
+    bool keepBlanks = false;
+    std::function<void(const WString&)> onInput;
+  };
+
+  void EndInput();
+  void Cancel();
+  void AddLine(const WString& line);
+  void Ask(WString prompt, std::function<void(const WString&)> onInput, bool keepBlanks = false);
+  void Finish();
+  void RunCommand(const WString& input);
+
+  void Setvar(const WString& name);
+  void Zoom();
+  void ZoomTo(const ViewState& view);
+  void DxfOut();
+  void DxfOutOptions(const WString& path, std::string version, int precision);
+
+  std::optional<WString> VariableValue(const WString& upperName, bool* readOnly);
+  bool SetVariable(const WString& upperName, const WString& value);
+
+  CommandHost& host_;
+  WString prompt_;
+  WString typed_;
+  WString history_;
+  std::optional<Pending> pending_;
+  std::vector<Pending> suspended_;  // prompts of commands interrupted by a transparent one
+  int fileDia_ = 1;
+  int cmdEcho_ = 1;
+  bool layerPMode_ = true;
+};
+
+// Strict number and point syntax of the command line: "." is the only decimal separator.
+std::optional<double> ParseNumber(sm::WStringView text);
+std::optional<Point> ParsePoint(sm::WStringView text);
+WString FormatPoint(Point p);  // "420.0000,297.0000"
+
+}  // namespace cadsim

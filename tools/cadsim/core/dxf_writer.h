@@ -1,0 +1,30 @@
+#pragma once
+// Writes a Drawing as the CAD program's DXFOUT does: ASCII, CR LF line ends, group codes
+// right-aligned in three columns, texts in the system's ANSI code page for AC1018 and older.
+#include <functional>
+#include <string>
+
+#include "core/dxf_model.h"
+
+namespace cadsim {
+
+// Turns text into the bytes of the code page named in WriteOptions::codePage.
+using TextEncoder = std::function<std::string(sm::WStringView text)>;
+
+struct WriteOptions {
+  std::string version = "AC1018";     // $ACADVER; AC1021 and later always write UTF-8
+  std::string codePage = "ANSI_1252"; // $DWGCODEPAGE, naming what `encode` produces
+  TextEncoder encode;                 // empty: UTF-8
+  int precision = 16;                 // decimal places of real numbers, 0..16
+};
+
+std::string WriteDxf(const Drawing& drawing, const WriteOptions& options = {});
+
+// $ACADVER for a DXFOUT version answer ("2004" gives AC1018); empty when unknown.
+std::string AcadVersionFor(sm::WStringView answer);
+
+// A real number as the export writes it: at most `precision` decimals, trailing zeros
+// dropped but one kept ("420.0", "0.1875").
+std::string FormatReal(double value, int precision);
+
+}  // namespace cadsim
