@@ -1,0 +1,215 @@
+#include "core/dxf_scan.h"
+
+#include <cstdint>
+#include <type_traits>
+
+namespace sm {
+
+namespace {
+
+template <class Unit>
+using Line = std::basic_string_view<Unit>;
+
+template <class Unit>
+auto Unsigned(Unit c) {
+  return static_cast<std::make_unsigned_t<Unit>>(c);
+}
+
+// Whole-line comparison with an ASCII word; in every encoding read here the
+// ASCII characters are the same single code unit.
+template <class Unit, std::size_t N>
+bool Equals(Line<Unit> line, const char (&word)[N]) {
+  if (line.size() != N - 1) return false;
+  for (std::size_t i = 0; i + 1 < N; ++i) {
+    if (line[i] != static_cast<Unit>(word[i])) return false;
+  }
+  return true;
+}
+
+// "ENTITIES" in any mix of letter case (ASCII letters only). Every letter of the
+// word is one whose two cases differ only in bit 0x20, and no other code unit
+// maps to it under | 0x20.
+template <class Unit>
+bool IsEntities(Line<Unit> line) {
+  static constexpr char kWord[] = "entities";
+  if (line.size() != 8) return false;
+  for (std::size_t i = 0; i < 8; ++i) {
+    if ((Unsigned(line[i]) | 0x20u) != static_cast<unsigned>(kWord[i])) return false;
+  }
+  return true;
+}
+
+// The group 66 value "1", ignoring control characters and blanks around it.
+template <class Unit>
+bool TrimmedIsOne(Line<Unit> line) {
+  std::size_t begin = 0, end = line.size();
+  while (begin < end && Unsigned(line[begin]) <= 0x20u) ++begin;
+  while (end > begin && Unsigned(line[end - 1]) <= 0x20u) --end;
+  return end - begin == 1 && line[begin] == static_cast<Unit>('1');
+}
+
+// A decimal 32-bit integer with optional leading spaces and sign, and nothing after it.
+template <class Unit>
+bool ParseGroupCode(Line<Unit> line, std::int32_t& code) {
+  std::size_t i = 0;
+  const std::size_t n = line.size();
+  while (i < n && line[i] == static_cast<Unit>(' ')) ++i;
+  bool negative = false;
+  if (i < n && (line[i] == static_cast<Unit>('+') || line[i] == static_cast<Unit>('-'))) {
+    negative = line[i] == static_cast<Unit>('-');
+    ++i;
+  }
+  if (i == n) return false;
+  std::int64_t value = 0;
+  for (; i < n; ++i) {
+    const auto digit = static_cast<std::uint32_t>(Unsigned(line[i])) - '0';
+    if (digit > 9) return false;
+    value = value * 10 + digit;
+    if (value > std::int64_t{2147483648}) return false;
+  }
+  if (!negative && value > std::int64_t{2147483647}) return false;
+  code = static_cast<std::int32_t>(negative ? -value : value);
+  return true;
+}
+
+// Turns byte lines into text only when a name is compared or a value returned.
+class ByteText {
+ public:
+  ByteText(bool utf8, const AnsiDecoder& ansi) : utf8_(utf8), ansi_(ansi) {}
+  WString Decode(std::string_view line) const {
+    if (utf8_) return FromUtf8(line);
+    return ansi_ ? ansi_(line) : DecodeCp1252(line);
+  }
+
+ private:
+  bool utf8_;
+  const AnsiDecoder& ansi_;
+};
+
+struct Utf16Text {
+  WString Decode(std::u16string_view line) const { return WString(line); }
+};
+
+std::string Shorten(std::string text) {
+  constexpr std::size_t kMax = 80;
+  if (text.size() > kMax) {
+    std::size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    text += "...";
+  }
+  return text;
+}
+
+template <class Unit, class Lines, class Text>
+WString ScanPairs(Lines lines, const Text& text, WStringView blkName, WStringView attName) {
+  Line<Unit> line;
+
+  // The scan starts with the pair after the first line reading ENTITIES; with
+  // none, at pair 1. The search walks the same lines the scan then continues on,
+  // so a regular file is read once, front to back.
+  const Lines fromStart = lines;
+  std::size_t number = 0;
+  bool found = false;
+  while (lines.Next(line)) {
+    if (IsEntities(line)) {
+      found = true;
+      break;
+    }
+    ++number;
+  }
+  std::size_t codeLine;  // number of the next line, always a group-code line
+  if (found) {
+    codeLine = (number / 2 + 1) * 2;
+    if (number % 2 == 0 && !lines.Next(line)) return {};
+  } else {
+    lines = fromStart;
+    if (!lines.Next(line) || !lines.Next(line)) return {};
+    codeLine = 2;
+  }
+
+  bool insideInsert = false;   // INSERT flag
+  bool follows = false;        // follow flag: the reference announced attributes
+  bool insideAttrib = false;   // ATTRIB flag
+  Line<Unit> heldBlock{}, heldValue{}, heldTag{};
+  enum class Known { Unknown, Yes, No } blockMatches = Known::Unknown;
+
+  Line<Unit> codeText, value;
+  // A pair is read only when its value line exists: an odd last line never is.
+  for (;; codeLine += 2) {
+    if (!lines.Next(codeText) || !lines.Next(value)) return {};
+    std::int32_t code;
+    if (!ParseGroupCode(codeText, code)) {
+      throw DxfFormatError(codeLine, Shorten(ToUtf8(text.Decode(codeText))));
+    }
+    switch (code) {
+      case 0:
+        // The four words differ, so at most one of these applies to a pair.
+        if (insideInsert && follows && Equals(value, "SEQEND")) {
+          insideInsert = follows = insideAttrib = false;
+        } else if (insideInsert && follows && Equals(value, "ATTRIB")) {
+          insideAttrib = true;
+        } else if (Equals(value, "INSERT")) {
+          insideInsert = true;
+          follows = insideAttrib = false;
+          heldBlock = {};
+          blockMatches = Known::Unknown;
+        } else if (Equals(value, "ENDSEC")) {
+          return {};
+        }
+        break;
+      case 1:
+        if (insideInsert && insideAttrib) heldValue = value;
+        break;
+      case 2:
+        // Both tests can apply to one pair: a reference whose name came before its
+        // group 66 takes the first tag as its block name.
+        if (insideInsert && follows && heldBlock.empty()) {
+          heldBlock = value;
+          blockMatches = Known::Unknown;
+        }
+        if (insideInsert && insideAttrib) {
+          heldTag = value;
+          if (blockMatches == Known::Unknown) {
+            blockMatches = text.Decode(heldBlock) == blkName ? Known::Yes : Known::No;
+          }
+          if (blockMatches == Known::Yes && text.Decode(heldTag) == attName) {
+            return text.Decode(heldValue);
+          }
+        }
+        break;
+      case 66:
+        if (TrimmedIsOne(value)) follows = true;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+DxfFormatError::DxfFormatError(std::size_t lineNumber, const std::string& lineText)
+    : std::runtime_error("DXF line " + std::to_string(lineNumber) +
+                         ": group code is not an integer: \"" + lineText + "\""),
+      line(lineNumber) {}
+
+WString ScanBlockAttribute(std::string_view fileBytes, WStringView blkName, WStringView attName,
+                           const AnsiDecoder& decodeAnsi) {
+  const DxfBom bom = DetectDxfBom(fileBytes);
+  const std::string_view body = fileBytes.substr(bom.length);
+  switch (bom.encoding) {
+    case DxfEncoding::Utf16Le:
+    case DxfEncoding::Utf16Be: {
+      const std::u16string units = DecodeUtf16(body, bom.encoding == DxfEncoding::Utf16Be);
+      return ScanPairs<char16_t>(Utf16Lines(units), Utf16Text{}, blkName, attName);
+    }
+    case DxfEncoding::Utf8:
+      return ScanPairs<char>(ByteLines(body), ByteText(true, decodeAnsi), blkName, attName);
+    case DxfEncoding::Ansi:
+      break;
+  }
+  return ScanPairs<char>(ByteLines(body), ByteText(false, decodeAnsi), blkName, attName);
+}
+
+}  // namespace sm

@@ -1,0 +1,35 @@
+#pragma once
+// The title-block attribute scan over an exported DXF file held in memory.
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "core/dxf_text.h"
+#include "core/text.h"
+
+namespace sm {
+
+// A group-code line in the scanned range that is not a 32-bit decimal integer.
+// line is the 0-based line number; the message quotes the line's text.
+struct DxfFormatError : std::runtime_error {
+  DxfFormatError(std::size_t lineNumber, const std::string& lineText);
+  std::size_t line;
+};
+
+// Decodes bytes of the system's ANSI code page (used for files without a
+// byte-order mark). An empty function stands for code page 1252.
+using AnsiDecoder = std::function<WString(std::string_view)>;
+
+// Reads fileBytes as lines (UTF-8, UTF-16 LE or BE by byte-order mark,
+// otherwise decodeAnsi) and scans the pairs after the first line reading
+// "ENTITIES" (any letter case) up to the first "ENDSEC" for an attribute tagged
+// attName of a block reference named blkName. Gives the value line of the first
+// such attribute exactly as written, or empty. Names are compared exactly; empty
+// names are not special here (the caller returns before scanning for them).
+// Throws DxfFormatError for a bad group code inside the scanned range.
+WString ScanBlockAttribute(std::string_view fileBytes, WStringView blkName, WStringView attName,
+                           const AnsiDecoder& decodeAnsi);
+
+}  // namespace sm

@@ -1,0 +1,142 @@
+#include "core/dxf_text.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace sm {
+namespace {
+
+using namespace std::string_literals;
+using namespace std::string_view_literals;
+
+std::vector<std::string> SplitBytes(std::string_view text) {
+  ByteLines lines(text);
+  std::vector<std::string> out;
+  std::string_view line;
+  while (lines.Next(line)) out.emplace_back(line);
+  return out;
+}
+
+std::vector<std::string> SplitUnits(std::string_view asciiText) {
+  const std::u16string units(asciiText.begin(), asciiText.end());
+  Utf16Lines lines(units);
+  std::vector<std::string> out;
+  std::u16string_view line;
+  while (lines.Next(line)) out.emplace_back(line.begin(), line.end());
+  return out;
+}
+
+// The reading rule written the plain way: cut at the first NUL, break at CR LF,
+// CR or LF, and drop the empty piece after a final break.
+std::vector<std::string> SplitReference(std::string text) {
+  text = text.substr(0, text.find('\0'));
+  std::vector<std::string> out;
+  std::string current;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      out.push_back(current);
+      current.clear();
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      current += text[i];
+    }
+  }
+  if (!current.empty()) out.push_back(current);
+  return out;
+}
+
+struct SplitCase {
+  const char* label;
+  std::string text;
+  std::vector<std::string> lines;
+};
+
+class LineSplitting : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(LineSplitting, BytesAndUtf16UnitsSplitAlike) {
+  const auto& c = GetParam();
+  EXPECT_EQ(SplitBytes(c.text), c.lines);
+  EXPECT_EQ(SplitUnits(c.text), c.lines);
+  EXPECT_EQ(SplitReference(c.text), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineSplitting,
+    ::testing::Values(
+        SplitCase{"Empty", "", {}},
+        SplitCase{"NoBreak", "abc", {"abc"}},
+        SplitCase{"FinalCrLfAddsNoLine", "abc\r\n", {"abc"}},
+        SplitCase{"FinalLoneCrAddsNoLine", "abc\r", {"abc"}},
+        SplitCase{"EachBreakKind", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+        SplitCase{"CrCrLfIsTwoBreaks", "a\r\r\nb", {"a", "", "b"}},
+        SplitCase{"OnlyABreak", "\r\n", {""}},
+        SplitCase{"EmptyLinesKept", "\r\n\r\n \n", {"", "", " "}},
+        SplitCase{"NulEndsTheText", "a\nb\0c\nd"s, {"a", "b"}},
+        SplitCase{"NulAfterBreak", "a\r\n\0x\r\n"s, {"a"}},
+        SplitCase{"NulFirst", "\0abc"s, {}},
+        SplitCase{"NulBetweenCrAndLf", "a\r\0\nb"s, {"a"}},
+        SplitCase{"CrLfAcrossBlockEdge", std::string(63, 'x') + "\r\nyz", {std::string(63, 'x'), "yz"}},
+        SplitCase{"LineLongerThanBlocks", std::string(200, 'q') + "\n" + std::string(70, 'r'),
+                  {std::string(200, 'q'), std::string(70, 'r')}},
+        SplitCase{"NulInSecondBlock", std::string(100, 'x') + "\0\n"s, {std::string(100, 'x')}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The byte splitter examines 64 bytes at a time; random texts of many lengths put
+// breaks, CR LF pairs and NULs at every position relative to those blocks.
+TEST(LineSplitting, MatchesThePlainRuleOnRandomTexts) {
+  std::mt19937 random(20240611);
+  const char alphabet[] = {'a', 'b', '\r', '\n', '\r', '\n', ' ', '\0'};
+  for (int round = 0; round < 4000; ++round) {
+    const std::size_t length = random() % 300;
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+      // NUL rarely, so that most texts reach their end.
+      char c = alphabet[random() % 8];
+      if (c == '\0' && random() % 8 != 0) c = 'c';
+      text += c;
+    }
+    ASSERT_EQ(SplitBytes(text), SplitReference(text)) << "round " << round;
+  }
+}
+
+TEST(LineSplitting, CopyRereadsFromItsPosition) {
+  ByteLines lines("one\r\ntwo\r\nthree");
+  std::string_view line;
+  ASSERT_TRUE(lines.Next(line));
+  ByteLines copy = lines;
+  ASSERT_TRUE(lines.Next(line));
+  ASSERT_TRUE(lines.Next(line));
+  EXPECT_EQ(line, "three");
+  ASSERT_TRUE(copy.Next(line));
+  EXPECT_EQ(line, "two");
+}
+
+TEST(DecodeCp1252, MapsTheHighHalfAsWindowsDoes) {
+  EXPECT_EQ(DecodeCp1252("A-1 ~"), u"A-1 ~");
+  EXPECT_EQ(DecodeCp1252("\x80\x8A\x9F"), u"\u20AC\u0160\u0178");
+  EXPECT_EQ(DecodeCp1252("\x81\x8D\x8F\x90\x9D"), u"\u0081\u008D\u008F\u0090\u009D");
+  EXPECT_EQ(DecodeCp1252("\xA0\xC4\xE9\xFF"), u"\u00A0\u00C4\u00E9\u00FF");
+}
+
+TEST(DetectDxfBom, RecognisesTheThreeMarksOnly) {
+  EXPECT_EQ(DetectDxfBom("\xEF\xBB\xBF  0").encoding, DxfEncoding::Utf8);
+  EXPECT_EQ(DetectDxfBom("\xEF\xBB\xBF  0").length, 3u);
+  EXPECT_EQ(DetectDxfBom("\xFF\xFE\x30\x00"sv).encoding, DxfEncoding::Utf16Le);
+  EXPECT_EQ(DetectDxfBom("\xFE\xFF\x00\x30"sv).encoding, DxfEncoding::Utf16Be);
+  EXPECT_EQ(DetectDxfBom("\xFE\xFF").length, 2u);
+  EXPECT_EQ(DetectDxfBom("\xEF\xBB  0").encoding, DxfEncoding::Ansi);
+  EXPECT_EQ(DetectDxfBom("\xFF").encoding, DxfEncoding::Ansi);
+  EXPECT_EQ(DetectDxfBom("").length, 0u);
+}
+
+TEST(DecodeUtf16, ReadsBothByteOrdersAndDropsAnOddByte) {
+  EXPECT_EQ(DecodeUtf16("\x33\x56\x41\x00\x7F"sv, false), u"\u5633A");
+  EXPECT_EQ(DecodeUtf16("\x56\x33\x00\x41\x7F"sv, true), u"\u5633A");
+}
+
+}  // namespace
+}  // namespace sm
