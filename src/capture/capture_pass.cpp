@@ -1,1 +1,160 @@
-#include "platform/services.h"
+#include <optional>
+
+#include "capture/block_attribute.h"
+#include "capture/capture_context.h"
+#include "core/capture_geometry.h"
+#include "core/dxf_scan.h"
+#include "core/grid_layout.h"
+#include "core/window_tests.h"
+
+namespace sm {
+
+namespace {
+
+ViewRect ViewRectOf(AcadLink& link) {
+  ScreenRect r;
+  // A view that cannot be read gives an empty rectangle, which the geometry refuses.
+  if (!link.Windows().GetWindowRect(link.ViewWnd, r)) return ViewRect{};
+  return ViewRect{r.left, r.top, r.right, r.bottom};
+}
+
+std::optional<CaptureGeometry> GeometryFor(CaptureContext& ctx) {
+  const ViewRect view = ViewRectOf(ctx.link);
+  const WString screenSize = ctx.link.GetSysVar(u"SCREENSIZE");
+  return ComputeCaptureGeometry(view, screenSize, ctx.settings.BmpWidth, ctx.settings.BmpHeight);
+}
+
+// The limits query and the two zooms that put the drawing's limits into the grab area.
+void SendZoomCommands(CaptureContext& ctx, const CaptureGeometry& g) {
+  const WString limMin = ctx.link.GetSysVar(u"LIMMIN");
+  const WString limMax = ctx.link.GetSysVar(u"LIMMAX");
+  ctx.link.SendCommand(WindowZoomCommand(limMin, limMax));
+  ctx.link.SendCommand(FactorZoomCommand(g.F));
+}
+
+void ReleaseThumbnails(DwgBitmapList& bitmaps) {
+  for (auto& slot : bitmaps) slot.reset();
+}
+
+void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g) {
+  auto& win = ctx.os.windows;
+  const Hwnd previous = win.MdiGetActive(ctx.link.MdiClientWnd);
+  for (std::size_t i = 0; i < ctx.DwgDocs.size(); ++i) {
+    win.MdiActivate(ctx.link.MdiClientWnd, ctx.DwgDocs[i].Hnd);
+    ctx.os.clock.Sleep(600);
+    SendZoomCommands(ctx, g);
+    ctx.os.clock.Sleep(500);
+    ctx.DwgBitmaps[i] = std::make_unique<Bitmap>(ctx.settings.BmpWidth, ctx.settings.BmpHeight);
+    Bitmap& thumb = *ctx.DwgBitmaps[i];
+    ctx.os.screen.Grab(g.GX, g.GY, thumb.Width(), thumb.Height(), thumb);
+    ctx.link.SendCommand(kZoomPreviousCommand);
+    ctx.os.clock.Sleep(300);
+    if (ctx.settings.CmtGetFlag) {
+      // A file the reader cannot use costs only this drawing's attribute.
+      try {
+        ctx.DwgDocs[i].Comment =
+            GetBlockAttribute(ctx.link, ctx.os.files, ctx.os.clock, ctx.fields.BlkName, ctx.fields.AttName);
+      } catch (const DxfReadError&) {
+        ctx.DwgDocs[i].Comment.clear();
+      } catch (const DxfFormatError&) {
+        ctx.DwgDocs[i].Comment.clear();
+      }
+    }
+  }
+  win.MdiActivate(ctx.link.MdiClientWnd, previous);
+  SortDwgDocs(ctx.DwgDocs);
+  ctx.ui.ClearComboItems();
+  for (std::size_t i = 0; i < ctx.DwgDocs.size(); ++i) {
+    ctx.ui.AddComboItem(ComboItemText(ctx.DwgDocs[i]), static_cast<std::int32_t>(i));
+    if (ctx.DwgDocs[i].Hnd == previous) ctx.ui.SetComboItemIndex(static_cast<std::int32_t>(i));
+  }
+  ctx.ui.FormResize();
+  ctx.ui.ComboBox1Change();
+}
+
+}  // namespace
+
+void RunCapturePass(CaptureContext& ctx) {
+  auto& win = ctx.os.windows;
+  auto& link = ctx.link;
+  ReleaseThumbnails(ctx.DwgBitmaps);
+  if (link.FindAcadWnd() == 0) return;
+  if (win.IsIconic(link.AcadWnd)) win.OpenIcon(link.AcadWnd);
+  win.SetForegroundWindow(link.AcadWnd);
+  link.FindMdiClient();
+  link.FindViewWnd();
+  const ViewRect view = ViewRectOf(link);
+
+  ctx.DwgDocs.clear();
+  for (Hwnd child = win.RelativeOf(link.MdiClientWnd, Relative::FirstChild); child != 0;
+       child = win.RelativeOf(child, Relative::NextSibling)) {
+    WString caption = link.GetWndTitle(child);
+    if (!IsDrawingCaption(caption)) continue;
+    TDwgDoc doc;
+    doc.Index = static_cast<std::int32_t>(ctx.DwgDocs.size());
+    doc.Name = std::move(caption);
+    doc.Hnd = child;
+    ctx.DwgDocs.push_back(std::move(doc));
+  }
+  ctx.DwgBitmaps.clear();
+  ctx.DwgBitmaps.resize(ctx.DwgDocs.size());
+
+  const WString screenSize = link.GetSysVar(u"SCREENSIZE");
+  const auto g = ComputeCaptureGeometry(view, screenSize, ctx.settings.BmpWidth, ctx.settings.BmpHeight);
+  if (!g) return;
+  win.SetCursorPos(g->X0 + 1, g->Y0 + 1);
+  try {
+    CaptureDrawings(ctx, *g);
+  } catch (...) {
+    // Whatever went wrong with the CAD program mid-pass, the user gets the main window back.
+  }
+  win.SetForegroundWindow(ctx.ui.FormHandle());
+}
+
+void RunRecapture(CaptureContext& ctx) {
+  auto& win = ctx.os.windows;
+  auto& link = ctx.link;
+  std::int32_t col = -1, row = -1;
+  // Opened over no cell: nothing to capture, and nothing to complain about.
+  if (!ctx.ui.MouseToCell(ctx.fields.MoveX, ctx.fields.MoveY, col, row) || col < 0 || row < 0) return;
+  if (!ctx.ui.SetGridRow(row) || !ctx.ui.SetGridCol(col)) return;
+  const std::int64_t i = CellNumber(ctx.ui.GridCol(), ctx.ui.GridRow(), ctx.ui.GridColCount());
+  if (i >= 0 && i < static_cast<std::int64_t>(ctx.DwgDocs.size())) {
+    const TDwgDoc& doc = ctx.DwgDocs[static_cast<std::size_t>(i)];
+    const std::int32_t b = doc.Index;
+    if (link.FindAcadWnd() == 0) return;
+    link.FindMdiClient();
+    win.MdiActivate(link.MdiClientWnd, doc.Hnd);
+    win.SetForegroundWindow(link.AcadWnd);
+    ctx.ui.SetComboItemIndex(static_cast<std::int32_t>(i));
+    link.FindMdiClient();
+    link.FindViewWnd();
+    const auto g = GeometryFor(ctx);
+    if (!g) return;
+    win.SetCursorPos(g->X0 + 1, g->Y0 + 1);
+    SendZoomCommands(ctx, *g);
+    ctx.os.clock.Sleep(500);
+    if (Bitmap* thumb = ThumbnailAt(ctx.DwgBitmaps, b)) {
+      ctx.os.screen.Grab(g->GX, g->GY, thumb->Width(), thumb->Height(), *thumb);
+    }
+    link.SendCommand(kZoomPreviousCommand);
+    ctx.ui.RepaintGrid();
+  }
+  std::int32_t x = ctx.fields.MoveX, y = ctx.fields.MoveY;
+  ctx.ui.GridClientToScreen(x, y);
+  win.SetCursorPos(x, y);
+  win.SetForegroundWindow(ctx.ui.FormHandle());
+}
+
+void ActivateDrawing(CaptureContext& ctx) {
+  auto& link = ctx.link;
+  const std::int64_t n = CellNumber(ctx.ui.GridCol(), ctx.ui.GridRow(), ctx.ui.GridColCount());
+  if (n < 0 || n >= static_cast<std::int64_t>(ctx.DwgDocs.size())) return;
+  if (link.FindAcadWnd() == 0) return;
+  link.FindMdiClient();
+  ctx.os.windows.MdiActivate(link.MdiClientWnd, ctx.DwgDocs[static_cast<std::size_t>(n)].Hnd);
+  ctx.os.windows.SetForegroundWindow(ctx.settings.ActiveFlag ? link.AcadWnd : ctx.ui.GridHandle());
+  ctx.ui.SetComboItemIndex(static_cast<std::int32_t>(n));
+}
+
+}  // namespace sm

@@ -1,0 +1,25 @@
+#pragma once
+// Reads one title-block attribute of the CAD program's active drawing by having the CAD
+// program export it as DXF beside the executable and scanning that file.
+#include <stdexcept>
+#include <string>
+
+#include "core/text.h"
+#include "link/acad_link.h"
+#include "platform/services.h"
+
+namespace sm {
+
+// The exported file exists but could not be opened or read.
+struct DxfReadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The file the CAD program writes: the executable's path with ".dxf".
+WString DxfPathFor(Files& files);
+
+// The value of the first matching attribute, or empty. Raises DxfReadError, or
+// DxfFormatError for a group-code line that is not an integer.
+WString GetBlockAttribute(AcadLink& link, Files& files, Clock& clock, WStringView BlkName, WStringView AttName);
+
+}  // namespace sm
