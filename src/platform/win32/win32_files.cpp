@@ -1,0 +1,124 @@
+#include "platform/win32/win32_files.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace sm {
+
+namespace {
+
+const wchar_t* Wide(const WString& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+
+std::string LastErrorText(const char* step) {
+  return std::string(step) + " failed, error " + std::to_string(GetLastError());
+}
+
+// Closes a file handle when the scope ends.
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE h) : h_(h) {}
+  ~FileHandle() { Close(); }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return h_; }
+  bool Close() {
+    if (h_ == INVALID_HANDLE_VALUE) return true;
+    const bool ok = CloseHandle(h_) != 0;
+    h_ = INVALID_HANDLE_VALUE;
+    return ok;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+}  // namespace
+
+WString Win32Files::ExecutablePath() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return {};
+    if (n < buffer.size()) return WString(reinterpret_cast<const char16_t*>(buffer.data()), n);
+    buffer.resize(buffer.size() * 2);  // truncated: try again with room for a long path
+  }
+}
+
+bool Win32Files::Delete(const WString& path) { return DeleteFileW(Wide(path)) != 0; }
+
+bool Win32Files::IsFile(const WString& path) {
+  const DWORD attributes = GetFileAttributesW(Wide(path));
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Win32Files::ReadAll(const WString& path, std::string& bytes, std::string& error) {
+  FileHandle file(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) {
+    error = LastErrorText("CreateFileW");
+    return false;
+  }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > 64 * 1024 * 1024) {
+    error = "file too large or size unknown";
+    return false;
+  }
+  bytes.assign(static_cast<std::size_t>(size.QuadPart), '\0');
+  DWORD read = 0;
+  if (!bytes.empty() && (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))) {
+    error = LastErrorText("ReadFile");
+    return false;
+  }
+  bytes.resize(read);
+  return true;
+}
+
+bool Win32Files::ReplaceAll(const WString& path, const std::string& bytes, std::string& error) {
+  const DWORD attributes = GetFileAttributesW(Wide(path));
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    error = "the file is read-only";
+    return false;
+  }
+  const WString temp = path + u".tmp";
+  {
+    FileHandle file(CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+      error = LastErrorText("CreateFileW");
+      return false;
+    }
+    DWORD written = 0;
+    const bool ok = WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size() && FlushFileBuffers(file.Get());
+    if (!ok) {
+      error = LastErrorText("WriteFile");
+      file.Close();
+      DeleteFileW(Wide(temp));
+      return false;
+    }
+    if (!file.Close()) {
+      error = LastErrorText("CloseHandle");
+      DeleteFileW(Wide(temp));
+      return false;
+    }
+  }
+  if (!MoveFileExW(Wide(temp), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    error = LastErrorText("MoveFileExW");
+    DeleteFileW(Wide(temp));
+    return false;
+  }
+  return true;
+}
+
+WString Win32Files::DecodeAnsi(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  if (n <= 0) return {};
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
+  return WString(out.begin(), out.end());
+}
+
+}  // namespace sm

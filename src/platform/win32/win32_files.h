@@ -1,0 +1,19 @@
+#pragma once
+// The file side of the platform seam on Windows.
+#include "platform/services.h"
+
+namespace sm {
+
+class Win32Files final : public Files {
+ public:
+  WString ExecutablePath() override;
+  bool Delete(const WString& path) override;
+  bool IsFile(const WString& path) override;
+  bool ReadAll(const WString& path, std::string& bytes, std::string& error) override;
+  // Refuses a read-only target, as a profile write would; otherwise writes "<path>.tmp"
+  // beside it and renames that over the target, so the file is always whole.
+  bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) override;
+  WString DecodeAnsi(std::string_view bytes) override;
+};
+
+}  // namespace sm
