@@ -1,0 +1,143 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "capture/capture_context.h"
+#include "fake_ui.h"
+#include "platform/fake/fake_cad.h"
+
+namespace sm {
+namespace {
+
+using fake::FakeCad;
+using fake::FakeSystem;
+using fake::FakeUi;
+using ::testing::ElementsAre;
+
+class RecaptureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 5; ++i) {
+      const Hwnd h = cad.AddDrawing(u"S" + FromUtf8(std::to_string(i)) + u".dwg", {}, 0x100 + i);
+      // Sorted order differs from capture order: entry p holds thumbnail 4 - p.
+      docs.push_back({0, u"", u"", h});
+      bitmaps.push_back(std::make_unique<Bitmap>(240, 168));
+    }
+    for (int p = 0; p < 5; ++p) docs[p].Index = 4 - p;
+    for (int p = 0; p < 5; ++p) docs[p].Hnd = cad.drawings[4 - p].child;
+    ui.colCount = 4;
+    ui.rowCount = 2;
+    link.FindAcadWnd();
+    sys.log.Clear();
+  }
+
+  FakeSystem sys;
+  FakeCad cad{sys};
+  FakeUi ui{sys};
+  AcadLink link{sys.windows, sys.clock};
+  DwgDocList docs;
+  DwgBitmapList bitmaps;
+  ShotSettings settings;
+  FormFields fields;
+  CaptureContext ctx{sys.services, link, ui, docs, bitmaps, settings, fields};
+};
+
+TEST_F(RecaptureTest, ThirdCellOfTheFirstRowRedrawsItsOwnThumbnailOnly) {
+  fields.MoveX = 2 * 240 + 17;  // column 2, row 0 -> entry 2 -> thumbnail 2
+  fields.MoveY = 30;
+  RunRecapture(ctx);
+  EXPECT_EQ(ui.col, 2);
+  EXPECT_EQ(ui.row, 0);
+  EXPECT_EQ(ui.itemIndex, 2);
+  EXPECT_EQ(bitmaps[2]->Pixel(0, 0), 0x102u);
+  for (int b : {0, 1, 3, 4}) EXPECT_EQ(bitmaps[b]->Pixel(0, 0), 0u) << b;
+  // No wait after the activation, 500 ms before the grab, none after the zoom back.
+  const auto events = sys.log.Filter({"mdiactivate", "sleep", "grab", "copydata 1 22", "repaint", "cursor", "foreground"});
+  EXPECT_THAT(events, ElementsAre("mdiactivate " + std::to_string(cad.drawings[2].child),
+                                  "foreground " + std::to_string(cad.frame), "sleep 100", "sleep 100",
+                                  "cursor 101,151", "sleep 100", "sleep 100", "sleep 500", "grab 780,516 240x168",
+                                  "copydata 1 22 \\u0003ZOOM PRE\\r", "repaint", "cursor 507,130",
+                                  "foreground " + std::to_string(ui.form)));
+  EXPECT_EQ(sys.windows.At(cad.mdiClient).mdiActive, cad.drawings[2].child);
+}
+
+TEST_F(RecaptureTest, EmptyCellSendsNothingButPutsThePointerBack) {
+  fields.MoveX = 3 * 240 + 5;  // column 3, row 1 -> entry 7: beyond the list
+  fields.MoveY = 188 + 5;
+  RunRecapture(ctx);
+  EXPECT_TRUE(sys.log.Filter({"copydata", "mdiactivate", "grab"}).empty());
+  EXPECT_THAT(sys.log.Filter({"cursor", "foreground"}),
+              ElementsAre("cursor 735,293", "foreground " + std::to_string(ui.form)));
+}
+
+TEST_F(RecaptureTest, OpenedOverNoCellEndsQuietly) {
+  fields.MoveX = 5000;
+  fields.MoveY = 5;
+  EXPECT_NO_THROW(RunRecapture(ctx));
+  EXPECT_TRUE(sys.log.All().empty());
+}
+
+TEST_F(RecaptureTest, ChangedWidthKeepsTheThumbnailSizeButMovesTheGrab) {
+  settings.BmpWidth = 300;
+  fields.MoveX = 10;
+  fields.MoveY = 10;
+  RunRecapture(ctx);
+  // GX = X0 + (1600 - 300) div 2; the grabbed area keeps the thumbnail's 240 pixels.
+  EXPECT_THAT(sys.log.Filter({"grab"}), ElementsAre("grab 750,516 240x168"));
+  EXPECT_EQ(bitmaps[4]->Width(), 240);
+}
+
+TEST_F(RecaptureTest, UnusableScreenSizeLeavesTheCadProgramInFront) {
+  cad.screenSize = u"";
+  fields.MoveX = 10;
+  fields.MoveY = 10;
+  RunRecapture(ctx);
+  EXPECT_TRUE(sys.log.Filter({"grab", "cursor"}).empty());
+  EXPECT_EQ(sys.windows.Foreground(), cad.frame);
+}
+
+TEST_F(RecaptureTest, MissingThumbnailSkipsOnlyTheGrab) {
+  bitmaps[4].reset();
+  fields.MoveX = 10;
+  fields.MoveY = 10;
+  RunRecapture(ctx);
+  EXPECT_TRUE(sys.log.Filter({"grab"}).empty());
+  EXPECT_EQ(sys.log.Filter({"copydata 1 22 \\u0003ZOOM PRE"}).size(), 1u);
+  EXPECT_EQ(sys.windows.Foreground(), ui.form);
+}
+
+class ActivationTest : public RecaptureTest {};
+
+TEST_F(ActivationTest, DoubleClickActivatesAndChoosesTheForeground) {
+  ui.col = 1;
+  ui.row = 0;
+  ActivateDrawing(ctx);
+  EXPECT_EQ(sys.windows.At(cad.mdiClient).mdiActive, docs[1].Hnd);
+  EXPECT_EQ(sys.windows.Foreground(), cad.frame);
+  EXPECT_EQ(ui.itemIndex, 1);
+
+  settings.ActiveFlag = false;
+  ui.col = 0;
+  ui.row = 1;
+  ActivateDrawing(ctx);
+  EXPECT_EQ(sys.windows.At(cad.mdiClient).mdiActive, docs[4].Hnd);
+  EXPECT_EQ(sys.windows.Foreground(), ui.grid);
+  EXPECT_EQ(ui.itemIndex, 4);
+}
+
+TEST_F(ActivationTest, OutsideTheListOrWithoutCadProgramDoesNothing) {
+  ui.col = 3;
+  ui.row = 1;
+  ActivateDrawing(ctx);
+  EXPECT_TRUE(sys.log.All().empty());
+
+  FakeSystem bare;
+  FakeUi bareUi{bare};
+  AcadLink none{bare.windows, bare.clock};
+  CaptureContext c{bare.services, none, bareUi, docs, bitmaps, settings, fields};
+  bare.log.Clear();
+  ActivateDrawing(c);
+  EXPECT_TRUE(bare.log.Filter({"mdiactivate", "foreground", "combo"}).empty());
+}
+
+}  // namespace
+}  // namespace sm
