@@ -307,6 +307,7 @@ void CommandLine::Zoom() {
       auto factor = ParseNumber(sm::WStringView(a).substr(0, a.size() - 1));
       if (!factor) {
         AddLine(kPointOrKeyword);
+        Zoom();
       } else if (!(*factor > 0)) {
         AddLine(u"値は正の数で、ゼロ以外である必要があります。");
       } else {

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/dxf_reader.h"
+#include "core/dxf_writer.h"
+
+namespace cadsim {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The title-block scan that Sheetmosaic runs over the exported file, step for step.
+std::string ScanAttribute(const std::string& text, const std::string& blk, const std::string& att) {
+  std::vector<std::string> lines = Lines(text);
+  long entities = -1;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string up = lines[i];
+    for (auto& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (up == "ENTITIES") {
+      entities = static_cast<long>(i);
+      break;
+    }
+  }
+  bool insert = false, follow = false, attrib = false;
+  std::string name, value, tag;
+  for (std::size_t pair = entities / 2 + 1; pair + 1 <= lines.size() / 2; ++pair) {
+    int code = std::stoi(lines[2 * pair]);
+    const std::string& v = lines[2 * pair + 1];
+    if (insert && follow && code == 0 && v == "SEQEND") insert = follow = attrib = false;
+    if (insert && follow && name.empty() && code == 2) name = v;
+    if (insert && attrib && code == 1) value = v;
+    if (insert && attrib && code == 2) {
+      tag = v;
+      if (name == blk && tag == att) return value;
+    }
+    if (insert && follow && code == 0 && v == "ATTRIB") attrib = true;
+    if (code == 0 && v == "INSERT") {
+      insert = true;
+      follow = attrib = false;
+      name.clear();
+    }
+    if (code == 66 && v.find_first_not_of(' ') != std::string::npos &&
+        v.substr(v.find_first_not_of(' ')) == "1")
+      follow = true;
+    if (code == 0 && v == "ENDSEC") return {};
+  }
+  return {};
+}
+
+Drawing TitleSheet() {
+  Drawing d;
+  d.limMin = Point{0, 0};
+  d.limMax = Point{420, 297};
+  d.layers[u"TITLE"] = Layer{u"Title", 2, false};
+  Block title;
+  title.name = u"TITLE";
+  Entity frame;
+  frame.kind = EntityKind::Polyline;
+  frame.points = {{0, 0}, {100, 0}, {100, 40}, {0, 40}};
+  frame.bulges = {0, 0, 0, 0};
+  frame.closed = true;
+  title.entities.push_back(frame);
+  d.blocks[u"TITLE"] = title;
+  Entity insert;
+  insert.kind = EntityKind::Insert;
+  insert.layer = u"Title";
+  insert.blockName = u"TITLE";
+  insert.position = {310, 10};
+  insert.attribs.push_back(Attrib{u"ZSHEET", u"意匠-1", u"Title", kColorByLayer, {320, 20}, 5, 0, false});
+  insert.attribs.push_back(Attrib{u"ZITEM9", u"10", u"Title", kColorByLayer, {320, 12}, 3.5, 0, false});
+  d.entities.push_back(insert);
+  Entity arc;
+  arc.kind = EntityKind::Arc;
+  arc.center = {50, 50};
+  arc.radius = 9;
+  arc.startAngle = 0;
+  arc.endAngle = 90;
+  arc.color = 3;
+  d.entities.push_back(arc);
+  return d;
+}
+
+TEST(DxfWriter, InsertWithAttributesHasTheExportLayout) {
+  std::string text = WriteDxf(TitleSheet());
+  std::vector<std::string> lines = Lines(text);
+  auto at = std::find(lines.begin(), lines.end(), "INSERT");
+  ASSERT_NE(at, lines.end());
+  std::vector<std::string> got(at - 1, lines.end());
+  for (std::size_t i = 1; i < got.size(); ++i)
+    if (got[i - 1] == "  5") got[i] = "handle";
+  std::vector<std::string> expected = {
+      "  0", "INSERT", "  5", "handle", "100", "AcDbEntity", "  8", "Title", "100", "AcDbBlockReference",
+      " 66", "     1", "  2", "TITLE", " 10", "310.0", " 20", "10.0", " 30", "0.0",
+      "  0", "ATTRIB", "  5", "handle", "100", "AcDbEntity", "  8", "Title", "100", "AcDbText",
+      " 10", "320.0", " 20", "20.0", " 30", "0.0", " 40", "5.0", "  1", "意匠-1", "100", "AcDbAttribute",
+      "  2", "ZSHEET", " 70", "     0"};
+  ASSERT_GE(got.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + expected.size()), expected);
+  auto seqend = std::find(at, lines.end(), "SEQEND");
+  ASSERT_NE(seqend, lines.end());
+  EXPECT_EQ(*(seqend - 1), "  0");
+  EXPECT_EQ(lines[lines.size() - 2], "  0");
+  EXPECT_EQ(lines.back(), "EOF");
+  EXPECT_NE(text.find("  9\r\n$ACADVER\r\n  1\r\nAC1018\r\n"), std::string::npos);
+  EXPECT_NE(text.find("  9\r\n$LIMMAX\r\n 10\r\n420.0\r\n 20\r\n297.0\r\n"), std::string::npos);
+}
+
+TEST(DxfWriter, EveryLineEndsInCrLf) {
+  std::string text = WriteDxf(TitleSheet());
+  ASSERT_GE(text.size(), 2u);
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at " << i;
+    if (text[i] == '\r') ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "bare CR at " << i;
+  }
+}
+
+TEST(DxfWriter, TextGoesThroughTheCodePageEncoderUpToAc1018) {
+  WriteOptions options;
+  options.codePage = "ANSI_932";
+  options.encode = [](sm::WStringView text) {
+    std::string out;
+    for (char16_t c : text) out += c < 128 ? static_cast<char>(c) : '#';  // marks every non-ASCII unit
+    return out;
+  };
+  std::string legacy = WriteDxf(TitleSheet(), options);
+  EXPECT_EQ(ScanAttribute(legacy, "TITLE", "ZSHEET"), "##-1");
+  EXPECT_NE(legacy.find("$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n"), std::string::npos);
+  options.version = "AC1027";
+  EXPECT_EQ(ScanAttribute(WriteDxf(TitleSheet(), options), "TITLE", "ZSHEET"), "意匠-1");
+}
+
+TEST(DxfWriter, WhatItWritesReadsBack) {
+  Drawing original = TitleSheet();
+  Drawing back = ReadDxf(WriteDxf(original));
+  EXPECT_EQ(back.version, "AC1018");
+  EXPECT_EQ(back.limMax, original.limMax);
+  ASSERT_EQ(back.entities.size(), 2u);
+  const Entity& insert = back.entities[0];
+  EXPECT_EQ(insert.blockName, u"TITLE");
+  ASSERT_EQ(insert.attribs.size(), 2u);
+  EXPECT_EQ(insert.attribs[1].tag, u"ZITEM9");
+  EXPECT_EQ(insert.attribs[1].value, u"10");
+  EXPECT_EQ(back.entities[1].kind, EntityKind::Arc);
+  EXPECT_EQ(back.entities[1].color, 3);
+  EXPECT_EQ(back.entities[1].endAngle, 90);
+  ASSERT_NE(back.FindBlock(u"title"), nullptr);
+  EXPECT_EQ(back.FindBlock(u"TITLE")->entities[0].points.size(), 4u);
+  EXPECT_EQ(back.LayerOf(u"TITLE").color, 2);
+}
+
+TEST(DxfWriter, SharedSamplesKeepTheirTitleBlockValuesThroughAnExport) {
+  std::filesystem::path dir = std::filesystem::path(SM_SHARED_DIR) / "dxf-samples";
+  if (!std::filesystem::exists(dir / "expected.tsv")) GTEST_SKIP() << "no shared samples";
+  std::ifstream rows(dir / "expected.tsv");
+  std::string row;
+  std::getline(rows, row);
+  int checked = 0;
+  while (std::getline(rows, row)) {
+    std::istringstream f(row);
+    std::string file, block, tag, value;
+    std::getline(f, file, '\t');
+    std::getline(f, block, '\t');
+    std::getline(f, tag, '\t');
+    std::getline(f, value);
+    std::ifstream in(dir / file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    Drawing d = ReadDxf(bytes.str());
+    if (d.version < "AC1021") continue;  // their bytes are in a code page, not UTF-8
+    WriteOptions options;
+    options.version = "AC1027";
+    SCOPED_TRACE(row);
+    EXPECT_EQ(ScanAttribute(WriteDxf(d, options), block, tag), value);
+    ++checked;
+  }
+  EXPECT_GT(checked, 5);
+}
+
+struct RealCase {
+  double value;
+  int precision;
+  const char* text;
+};
+class FormatRealTest : public testing::TestWithParam<RealCase> {};
+TEST_P(FormatRealTest, Writes) { EXPECT_EQ(FormatReal(GetParam().value, GetParam().precision), GetParam().text); }
+INSTANTIATE_TEST_SUITE_P(Cases, FormatRealTest,
+                         testing::Values(RealCase{420, 16, "420.0"}, RealCase{0.1875, 16, "0.1875"},
+                                         RealCase{-0.0, 16, "0.0"}, RealCase{2.0 / 3, 4, "0.6667"},
+                                         RealCase{12.6, 0, "13.0"}, RealCase{-1e-20, 16, "0.0"}));
+
+}  // namespace
+}  // namespace cadsim
