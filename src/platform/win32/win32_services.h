@@ -1,0 +1,77 @@
+#pragma once
+// The platform services over Win32.
+#include <windows.h>
+
+#include "core/hung_tracker.h"
+#include "platform/services.h"
+
+namespace sm::win32 {
+
+inline HWND ToHwnd(Hwnd h) { return reinterpret_cast<HWND>(h); }
+inline Hwnd FromHwnd(HWND h) { return reinterpret_cast<Hwnd>(h); }
+inline const wchar_t* Wide(const WString& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+inline WString FromWide(const wchar_t* s, std::size_t n) { return WString(reinterpret_cast<const char16_t*>(s), n); }
+
+class Win32WindowServices final : public WindowServices {
+ public:
+  void EnumTopLevel(const std::function<bool(Hwnd)>& visit) override;
+  void EnumDescendants(Hwnd parent, const std::function<bool(Hwnd)>& visit) override;
+  WString WindowText(Hwnd wnd, int capacity) override;
+  WString ClassName(Hwnd wnd, int capacity) override;
+  std::uint32_t ProcessIdOf(Hwnd wnd) override;
+  Hwnd RelativeOf(Hwnd wnd, Relative which) override;
+  bool IsWindow(Hwnd wnd) override;
+  bool IsIconic(Hwnd wnd) override;
+  void OpenIcon(Hwnd wnd) override;
+  bool SetForegroundWindow(Hwnd wnd) override;
+  bool GetWindowRect(Hwnd wnd, ScreenRect& rect) override;
+  bool SetCursorPos(std::int32_t x, std::int32_t y) override;
+  std::int64_t GetTextLength(Hwnd ctl) override;
+  WString GetText(Hwnd ctl, std::int64_t capacity) override;
+  bool SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_t* data, std::uint32_t byteCount) override;
+  bool PostNull(Hwnd target) override;
+  Hwnd MdiGetActive(Hwnd mdiClient) override;
+  bool MdiActivate(Hwnd mdiClient, Hwnd child) override;
+  bool UserLocaleEquals(WStringView a, WStringView b) override;
+
+ private:
+  // SendMessageTimeoutW bounded by the tracker; false when the target did not answer.
+  bool SendBounded(Hwnd target, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR& result);
+  HungTracker hung_;
+};
+
+class Win32Clock final : public Clock {
+ public:
+  void Sleep(std::uint32_t ms) override { ::Sleep(ms); }
+  std::uint64_t NowMs() override { return ::GetTickCount64(); }
+};
+
+class Win32Screen final : public Screen {
+ public:
+  void Grab(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, Bitmap& into) override;
+  std::int32_t PrimaryWidth() override { return ::GetSystemMetrics(SM_CXSCREEN); }
+  std::int32_t PrimaryHeight() override { return ::GetSystemMetrics(SM_CYSCREEN); }
+};
+
+class Win32Files final : public Files {
+ public:
+  WString ExecutablePath() override;
+  bool Delete(const WString& path) override;
+  bool IsFile(const WString& path) override;
+  bool ReadAll(const WString& path, std::string& bytes, std::string& error) override;
+  bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) override;
+  WString DecodeAnsi(std::string_view bytes) override;
+};
+
+struct Win32System {
+  Win32WindowServices windows;
+  Win32Clock clock;
+  Win32Screen screen;
+  Win32Files files;
+  Services services{windows, clock, screen, files};
+};
+
+// The text of the last Win32 error, for messages.
+std::string LastErrorText(DWORD code);
+
+}  // namespace sm::win32
