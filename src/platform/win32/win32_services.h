@@ -4,6 +4,7 @@
 
 #include "core/hung_tracker.h"
 #include "platform/services.h"
+#include "platform/win32/win32_files.h"
 
 namespace sm::win32 {
 
@@ -53,15 +54,7 @@ class Win32Screen final : public Screen {
   std::int32_t PrimaryHeight() override { return ::GetSystemMetrics(SM_CYSCREEN); }
 };
 
-class Win32Files final : public Files {
- public:
-  WString ExecutablePath() override;
-  bool Delete(const WString& path) override;
-  bool IsFile(const WString& path) override;
-  bool ReadAll(const WString& path, std::string& bytes, std::string& error) override;
-  bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) override;
-  WString DecodeAnsi(std::string_view bytes) override;
-};
+using Win32Files = sm::Win32Files;
 
 struct Win32System {
   Win32WindowServices windows;
