@@ -190,6 +190,27 @@ TEST(DxfWriter, SharedSamplesKeepTheirTitleBlockValuesThroughAnExport) {
   EXPECT_GT(checked, 5);
 }
 
+TEST(DxfWriter, ShippedSampleSheetsExportTheirTitleBlocks) {
+  const std::filesystem::path dir = std::filesystem::path(SM_SOURCE_DIR) / "tools/cadsim/samples";
+  struct Sheet {
+    const char* file;
+    const char* sheet;
+    const char* page;
+  };
+  for (const Sheet& s : {Sheet{"A-101", "A-101", "9"}, Sheet{"A-102", "A-102", "10"}, Sheet{"A-103", "", ""},
+                         Sheet{"A-201", "A-201", "11"}, Sheet{"A-301", "A-301", "100"}, Sheet{"S-101", "S-101", "2"},
+                         Sheet{"J-101", "意匠-1", "12"}}) {
+    SCOPED_TRACE(s.file);
+    std::ifstream in(dir / (std::string(s.file) + ".dxf"), std::ios::binary);
+    ASSERT_TRUE(in) << "missing sample";
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::string exported = WriteDxf(ReadDxf(bytes.str()));
+    EXPECT_EQ(ScanAttribute(exported, "TITLE", "ZSHEET"), s.sheet);
+    EXPECT_EQ(ScanAttribute(exported, "TITLE", "ZITEM9"), s.page);
+  }
+}
+
 struct RealCase {
   double value;
   int precision;
