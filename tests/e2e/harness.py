@@ -1,0 +1,373 @@
+"""End-to-end harness: the real Windows programs under Wine on an Xvfb display.
+
+One ctest run shares one Xvfb display and one fresh Wine prefix (the "e2e_setup" test
+creates them and records them in a state file, "e2e_cleanup" removes them). Each test
+script opens a Session on that state: it copies the programs into a scratch folder of
+its own, starts them from another folder, drives them with smdriver.exe (a Win32
+console program run in the same desktop) and ends every Windows process it leaves.
+
+Command line (used by CMake and scripts/run):
+  harness.py setup     create the display and the prefix, write the state file
+  harness.py cleanup   end everything recorded in the state file
+Environment: SM_E2E_STATE (state file), SM_WIN_BUILD_DIR (the Windows executables),
+SM_E2E_ARTIFACTS (where screenshots and scratch folders go).
+"""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+SKIP_RETURN_CODE = 77
+MAIN_TITLE = "Sheetmosaic 2015/04/28"
+FIRST_START_TIMEOUT_MS = 120000  # the first window of a fresh prefix sets up its fonts
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def _win_dir():
+    return os.environ.get("SM_WIN_BUILD_DIR") or os.path.join(HERE, "..", "..", "build", "win")
+
+
+def _artifacts_root():
+    return os.environ.get("SM_E2E_ARTIFACTS") or os.path.join(tempfile.gettempdir(), "sm-e2e-artifacts")
+
+
+def win_path(path):
+    """A Linux path as Windows programs under Wine see it (drive Z: is the root)."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def wine_env(display, prefix):
+    env = dict(os.environ)
+    env.update({
+        "DISPLAY": display,
+        "WINEPREFIX": prefix,
+        "WINEARCH": "win64",
+        "WINEDEBUG": "-all",
+        # The users run a Japanese Windows: code page 932 and Japanese fonts.
+        "LANG": "ja_JP.UTF-8",
+        "LC_ALL": "ja_JP.UTF-8",
+        # No Mono or Gecko installer dialogs in a fresh prefix.
+        "WINEDLLOVERRIDES": "mscoree,mshtml=",
+    })
+    return env
+
+
+def _quiet(cmd, env, timeout, cwd=None):
+    """Runs a command with its output in no pipe: a wineserver or desktop process that
+    it spawns would otherwise hold the pipe (and ctest) open long after it ended."""
+    return subprocess.run(cmd, env=env, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL, timeout=timeout).returncode
+
+
+class Env:
+    """The display and prefix shared by one ctest run."""
+
+    def __init__(self, state):
+        self.state = state
+        self.display = state["display"]
+        self.prefix = state["wineprefix"]
+        self.root = state["root"]
+        self.env = wine_env(self.display, self.prefix)
+
+    @staticmethod
+    def start_xvfb(root):
+        """Xvfb picks a free display itself (-displayfd), so parallel runs never collide."""
+        read_fd, write_fd = os.pipe()
+        log = open(os.path.join(root, "xvfb.log"), "wb")
+        proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
+        os.close(write_fd)
+        number = b""
+        deadline = time.monotonic() + 30
+        with os.fdopen(read_fd, "rb") as pipe:
+            while not number.endswith(b"\n") and time.monotonic() < deadline:
+                chunk = pipe.read(1)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip():
+            proc.kill()
+            raise RuntimeError("Xvfb did not start; see " + log.name)
+        return proc.pid, ":" + number.decode().strip()
+
+    @classmethod
+    def create(cls, state_file):
+        started = time.monotonic()
+        root = tempfile.mkdtemp(prefix="sm-e2e-")
+        xvfb_pid, display = cls.start_xvfb(root)
+        state = {"display": display, "xvfb_pid": xvfb_pid, "wineprefix": os.path.join(root, "prefix"),
+                 "root": root}
+        with open(state_file, "w") as f:
+            json.dump(state, f)
+        env = cls(state)
+        e = env.env
+        _quiet(["wineserver", "-p"], e, 60)
+        if _quiet(["wineboot", "-i"], e, 300) != 0:
+            raise RuntimeError("wineboot failed")
+        # A virtual desktop gives frames, a fixed screen size and ordinary z-order; the
+        # values are read by the next wineserver, hence the restart.
+        reg = os.path.join(root, "desktop.reg")
+        with open(reg, "w") as f:
+            f.write("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n\"Desktop\"=\"Default\"\n\n"
+                    "[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n\"Default\"=\"1280x1024\"\n")
+        _quiet(["wine", "regedit", reg], e, 120)
+        env.stop_wine()
+        facts = Session.run_driver(env, ["acp"])[0]
+        env.stop_wine()
+        if facts.get("acp") != 932:
+            raise RuntimeError("Wine does not run with code page 932 (got %r); is the ja_JP.UTF-8 locale "
+                               "generated?" % facts)
+        if (facts.get("screen_width"), facts.get("screen_height")) != (1280, 1024):
+            raise RuntimeError("the virtual desktop is not 1280x1024: %r" % facts)
+        print("e2e environment: DISPLAY=%s WINEPREFIX=%s (%.1f s) %s" %
+              (display, env.prefix, time.monotonic() - started, json.dumps(facts, ensure_ascii=False)))
+        return env
+
+    @classmethod
+    def load(cls, state_file):
+        with open(state_file) as f:
+            return cls(json.load(f))
+
+    def ensure_server(self):
+        _quiet(["wineserver", "-p"], self.env, 60)
+
+    def stop_wine(self):
+        """Ends every Windows process of the prefix and waits for the server to go."""
+        _quiet(["wineserver", "-k"], self.env, 60)
+        _quiet(["wineserver", "-w"], self.env, 60)
+
+    def destroy(self):
+        try:
+            self.stop_wine()
+        finally:
+            try:
+                os.kill(self.state["xvfb_pid"], signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Program:
+    """A Windows program started by a session; `wait()` gives its Windows exit code."""
+
+    def __init__(self, popen, path, log):
+        self.popen = popen
+        self.path = path
+        self.log = log
+
+    def wait(self, timeout=30):
+        return self.popen.wait(timeout=timeout)
+
+    def running(self):
+        return self.popen.poll() is None
+
+    def kill(self):
+        if self.running():
+            self.popen.kill()
+            self.popen.wait(timeout=30)
+
+
+class DriverError(AssertionError):
+    pass
+
+
+class Session:
+    """One test's use of the shared environment. Use as a context manager."""
+
+    def __init__(self, name):
+        self.name = name
+        self.win_dir = os.path.abspath(_win_dir())
+        self.artifacts = os.path.join(os.path.abspath(_artifacts_root()), name)
+        self.programs = []
+        self.env = None
+        self.log_lines = []
+
+    # -- life cycle ------------------------------------------------------------------
+
+    def __enter__(self):
+        self.require("smdriver.exe")
+        state_file = os.environ.get("SM_E2E_STATE")
+        if not state_file or not os.path.exists(state_file):
+            raise unittest.SkipTest("no e2e environment (run the e2e_setup test first)")
+        self.env = Env.load(state_file)
+        shutil.rmtree(self.artifacts, ignore_errors=True)
+        os.makedirs(self.artifacts)
+        # Programs start from here, never from their own folder, so that code relying on
+        # the working directory instead of the executable's path shows up.
+        self.cwd = os.path.join(self.artifacts, "cwd")
+        os.makedirs(self.cwd)
+        self.env.ensure_server()
+        return self
+
+    def __exit__(self, exc_type, exc, tb):
+        if exc_type is not None and exc_type is not unittest.SkipTest:
+            try:
+                self.screenshot("failure")
+            except Exception:
+                pass
+        for program in self.programs:
+            program.kill()
+        self.env.stop_wine()
+        return False
+
+    # -- programs --------------------------------------------------------------------
+
+    def exe(self, name):
+        return os.path.join(self.win_dir, name)
+
+    def require(self, name):
+        if not os.path.exists(self.exe(name)):
+            raise unittest.SkipTest("%s is not built in %s" % (name, self.win_dir))
+        return self.exe(name)
+
+    def scratch_copy(self, name, folder="app"):
+        """Copies a program into a folder of its own: its INI and DXF files live beside it."""
+        src = self.require(name)
+        dest_dir = os.path.join(self.artifacts, folder)
+        os.makedirs(dest_dir, exist_ok=True)
+        dest = os.path.join(dest_dir, name)
+        shutil.copy2(src, dest)
+        return dest
+
+    def start(self, path, *args, cwd=None):
+        log = open(os.path.join(self.artifacts, os.path.basename(path) + ".%d.log" % len(self.programs)), "wb")
+        popen = subprocess.Popen(["wine", path] + list(args), env=self.env.env, cwd=cwd or self.cwd,
+                                 stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
+        program = Program(popen, path, log.name)
+        self.programs.append(program)
+        return program
+
+    # -- the driver ------------------------------------------------------------------
+
+    @staticmethod
+    def run_driver(env, args, timeout=120):
+        """Runs smdriver.exe; its output goes through a file (see _quiet)."""
+        exe = os.path.join(os.path.abspath(_win_dir()), "smdriver.exe")
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            code = subprocess.run(["wine", exe] + [str(a) for a in args], env=env.env, stdin=subprocess.DEVNULL,
+                                  stdout=out, stderr=err, timeout=timeout).returncode
+            out.seek(0)
+            err.seek(0)
+            text, errors = out.read().decode("utf-8"), err.read().decode("utf-8", "replace")
+        if code != 0:
+            raise DriverError("smdriver %s failed (%d): %s" % (" ".join(map(str, args)), code, errors.strip()))
+        return [json.loads(line) for line in text.splitlines() if line.strip()]
+
+    def drv(self, *args, timeout=120):
+        """All result lines of one smdriver command."""
+        return self.run_driver(self.env, args, timeout)
+
+    def drv1(self, *args, timeout=120):
+        """The single result line of one smdriver command."""
+        lines = self.drv(*args, timeout=timeout)
+        if len(lines) != 1:
+            raise DriverError("expected one line from smdriver %s, got %r" % (args, lines))
+        return lines[0]
+
+    def wait_window(self, title=None, prefix=None, cls=None, timeout_ms=FIRST_START_TIMEOUT_MS):
+        args = ["wait-window", "--timeout-ms", timeout_ms]
+        if title is not None:
+            args += ["--title", title]
+        if prefix is not None:
+            args += ["--title-prefix", prefix]
+        if cls is not None:
+            args += ["--class", cls]
+        return self.drv1(*args, timeout=timeout_ms / 1000 + 60)
+
+    def children(self, hwnd):
+        return self.drv("children", hwnd)
+
+    def child_at(self, parent, left, top, width, height):
+        """The descendant whose client area lies at that place of the parent's client area."""
+        info = self.drv1("window-info", parent)
+        ox, oy = info["client"]["left"], info["client"]["top"]
+        for child in self.children(parent):
+            r = child["rect"]
+            if (r["left"] - ox, r["top"] - oy, r["right"] - r["left"], r["bottom"] - r["top"]) == \
+                    (left, top, width, height):
+                return child
+        return None
+
+    def pixels(self, points):
+        """Colours (r, g, b) of screen points, all from one picture of the screen."""
+        flat = [str(v) for p in points for v in p]
+        return [(p["r"], p["g"], p["b"]) for p in self.drv1("pixels", *flat)["pixels"]]
+
+    def screenshot(self, name):
+        path = os.path.join(self.artifacts, name + ".png")
+        _quiet(["import", "-window", "root", path], self.env.env, 60)
+        return path
+
+    # -- helpers -----------------------------------------------------------------------
+
+    @staticmethod
+    def poll(check, timeout=60, interval=0.25, what="condition"):
+        """Calls check() until it returns something true; returns that value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = check()
+            if value:
+                return value
+            if time.monotonic() >= deadline:
+                raise AssertionError("timed out after %.0f s waiting for %s" % (timeout, what))
+            time.sleep(interval)
+
+    @staticmethod
+    def read_json_lines(path):
+        """The simulator's log: one JSON object per line (a torn last line is ignored)."""
+        if not os.path.exists(path):
+            return []
+        events = []
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                line = line.strip()
+                if not line:
+                    continue
+                try:
+                    events.append(json.loads(line))
+                except ValueError:
+                    pass
+        return events
+
+
+def main():
+    """Runs the calling script's unittest cases; exit code 77 when all of them were skipped."""
+    program = unittest.main(module="__main__", exit=False, verbosity=2)
+    result = program.result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    # A skipped setUpClass counts as a skip without counting as a test run.
+    if result.skipped and result.testsRun <= len(result.skipped):
+        sys.exit(SKIP_RETURN_CODE)
+    sys.exit(0)
+
+
+def _cli(argv):
+    state_file = os.environ.get("SM_E2E_STATE")
+    if len(argv) != 2 or argv[1] not in ("setup", "cleanup") or not state_file:
+        print(__doc__)
+        return 2
+    if argv[1] == "setup":
+        if not os.path.exists(os.path.join(_win_dir(), "smdriver.exe")):
+            print("SKIP: smdriver.exe is not built in " + _win_dir())
+            return SKIP_RETURN_CODE
+        if os.path.exists(state_file):  # a run that was cut short
+            Env.load(state_file).destroy()
+            os.remove(state_file)
+        Env.create(state_file)
+        return 0
+    if os.path.exists(state_file):
+        Env.load(state_file).destroy()
+        os.remove(state_file)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(_cli(sys.argv))
