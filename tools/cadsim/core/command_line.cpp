@@ -71,11 +71,11 @@ std::optional<Point> ParsePoint(sm::WStringView text) {
 
 WString FormatPoint(Point p) { return FormatReal4(p.x) + u"," + FormatReal4(p.y); }
 
-Document MakeDocument(WString name, std::shared_ptr<const Drawing> drawing) {
+Document MakeDocument(WString name, std::shared_ptr<const Drawing> drawing, std::shared_ptr<const Scene> scene) {
   Document doc;
   doc.name = std::move(name);
   doc.drawing = drawing ? std::move(drawing) : std::make_shared<Drawing>();
-  doc.scene = BuildScene(*doc.drawing);
+  doc.scene = scene ? std::move(scene) : std::make_shared<Scene>(BuildScene(*doc.drawing));
   const Drawing& d = *doc.drawing;
   if (d.limMin && d.limMax) {
     doc.limMin = *d.limMin;
@@ -83,9 +83,9 @@ Document MakeDocument(WString name, std::shared_ptr<const Drawing> drawing) {
   } else if (d.extMin && d.extMax) {
     doc.limMin = *d.extMin;
     doc.limMax = *d.extMax;
-  } else if (!doc.scene.extents.Empty()) {
-    doc.limMin = doc.scene.extents.min;
-    doc.limMax = doc.scene.extents.max;
+  } else if (!doc.scene->extents.Empty()) {
+    doc.limMin = doc.scene->extents.min;
+    doc.limMax = doc.scene->extents.max;
   } else {
     doc.limMin = {0, 0};
     doc.limMax = {420, 297};
@@ -95,9 +95,9 @@ Document MakeDocument(WString name, std::shared_ptr<const Drawing> drawing) {
 
 void SetViewSize(Document& doc, int widthPx, int heightPx) {
   doc.view = Resize(doc.view, widthPx, heightPx);
-  if (doc.viewInitialised) return;
+  if (doc.viewInitialised || widthPx < 16 || heightPx < 16) return;
   doc.viewInitialised = true;
-  if (auto all = AllRectangle(doc.limMin, doc.limMax, doc.scene.extents)) {
+  if (auto all = AllRectangle(doc.limMin, doc.limMax, doc.scene->extents)) {
     doc.view = ZoomWindow(doc.view, all->min, all->max);
   }
 }
@@ -287,9 +287,9 @@ void CommandLine::Zoom() {
     if (auto p = ParsePoint(a)) {
       askSecondCorner(*p);
     } else if (IsOneOf(a, {u"A", u"ALL"})) {
-      if (auto all = AllRectangle(doc->limMin, doc->limMax, doc->scene.extents)) ZoomTo(ZoomWindow(doc->view, all->min, all->max));
+      if (auto all = AllRectangle(doc->limMin, doc->limMax, doc->scene->extents)) ZoomTo(ZoomWindow(doc->view, all->min, all->max));
     } else if (IsOneOf(a, {u"E", u"EXTENTS"})) {
-      if (!doc->scene.extents.Empty()) ZoomTo(ZoomWindow(doc->view, doc->scene.extents.min, doc->scene.extents.max));
+      if (!doc->scene->extents.Empty()) ZoomTo(ZoomWindow(doc->view, doc->scene->extents.min, doc->scene->extents.max));
     } else if (IsOneOf(a, {u"P", u"PRE", u"PREVIOUS"})) {
       if (doc->previous.empty()) {
         AddLine(u"前画面は保存されていません。");

@@ -19,7 +19,7 @@ namespace cadsim {
 struct Document {
   WString name;  // the window caption, e.g. "A-101.dwg"
   std::shared_ptr<const Drawing> drawing;
-  Scene scene;
+  std::shared_ptr<const Scene> scene;  // shared by copies of one file
   Point limMin;
   Point limMax;
   ViewState view;
@@ -28,9 +28,12 @@ struct Document {
 };
 
 // A document for a drawing: limits from the header, else from the extents, else 0,0 - 420,297.
-Document MakeDocument(WString name, std::shared_ptr<const Drawing> drawing);
+// The scene is built unless one is given.
+Document MakeDocument(WString name, std::shared_ptr<const Drawing> drawing,
+                      std::shared_ptr<const Scene> scene = nullptr);
 
-// Sets the view's pixel size; the first time, the view shows everything (ZOOM ALL).
+// Sets the view's pixel size; the first time it is a real size, the view shows everything
+// (ZOOM ALL), so a window that starts minimised still opens on the whole drawing.
 void SetViewSize(Document& doc, int widthPx, int heightPx);
 
 class CommandHost {

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "core/host_options.h"
+
+namespace cadsim {
+namespace {
+
+TEST(HostOptions, ReadsEveryOptionAndKeepsInputsInOrder) {
+  sm::WString error;
+  auto o = ParseHostOptions({u"a.dxf", u"--log", u"C:\\l og.jsonl", u"--frame-class", u"afxmdi", u"--title-prefix",
+                             u"DWG TrueView ", u"--text-window", u"en", u"--extra-title", u"Drawing1.dwg",
+                             u"--extra-title", u"plan.dxf", u"--copies", u"20", u"--active", u"3", u"--reply-delay",
+                             u"50", u"--hang-after", u"0", u"--dxf-delay", u"900", u"--exit-after", u"4", u"--screen",
+                             u"1280x900", u"--pos", u"-5,10", u"--minimized", u"samples"},
+                            &error);
+  ASSERT_TRUE(o) << sm::ToUtf8(error);
+  EXPECT_EQ(o->inputs, (std::vector<sm::WString>{u"a.dxf", u"samples"}));
+  EXPECT_EQ(o->logPath, u"C:\\l og.jsonl");
+  EXPECT_TRUE(o->afxMdiFrameClass);
+  EXPECT_EQ(o->titlePrefix, u"DWG TrueView ");
+  EXPECT_EQ(o->textWindow, TextWindowMode::English);
+  EXPECT_EQ(o->extraTitles.size(), 2u);
+  EXPECT_EQ(o->copies, 20);
+  EXPECT_EQ(o->active, 3);
+  EXPECT_EQ(o->replyDelayMs, 50);
+  EXPECT_EQ(o->hangAfter, 0);
+  EXPECT_EQ(o->dxfDelayMs, 900);
+  EXPECT_EQ(o->exitAfter, 4);
+  EXPECT_EQ(o->width, 1280);
+  EXPECT_EQ(o->height, 900);
+  EXPECT_EQ(o->x, -5);
+  EXPECT_TRUE(o->minimized);
+}
+
+TEST(HostOptions, RefusesWhatItCannotUse) {
+  for (auto args : std::vector<std::vector<sm::WString>>{{u"--copies", u"0"},
+                                                         {u"--screen", u"100"},
+                                                         {u"--frame-class", u"mfc"},
+                                                         {u"--bogus", u"1"},
+                                                         {u"--log"},
+                                                         {u"--reply-delay", u"12ms"}}) {
+    sm::WString error;
+    EXPECT_FALSE(ParseHostOptions(args, &error)) << sm::ToUtf8(args[0]);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(HostOptions, CaptionsPresentDxfFilesAsDrawings) {
+  EXPECT_EQ(DrawingCaption(u"C:\\sheets\\A-101.dxf", 1, 1), u"A-101.dwg");
+  EXPECT_EQ(DrawingCaption(u"/tmp/plan.v2.dxf", 1, 1), u"plan.v2.dwg");
+  EXPECT_EQ(DrawingCaption(u"S-101.dxf", 7, 120), u"S-101-7.dwg");
+}
+
+}  // namespace
+}  // namespace cadsim

@@ -1,0 +1,39 @@
+#pragma once
+// The simulator's command line (see tools/cadsim/README.md). Platform-free so it is tested.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+
+namespace cadsim {
+
+enum class TextWindowMode { Japanese, English, None };
+
+struct HostOptions {
+  std::vector<sm::WString> inputs;  // DXF files and folders of them, in the order given
+  sm::WString logPath;
+  bool afxMdiFrameClass = false;
+  sm::WString titlePrefix = u"AutoCAD ";
+  std::optional<sm::WString> frameTitle;  // the whole frame title instead of prefix + "2015"
+  TextWindowMode textWindow = TextWindowMode::Japanese;
+  bool showTextWindow = false;
+  std::vector<sm::WString> extraTitles;
+  int copies = 1;
+  int active = -1;  // -1: the last drawing opened, as when files are opened one by one
+  int replyDelayMs = 0;
+  int hangAfter = -1;
+  int dxfDelayMs = 0;
+  int exitAfter = -1;
+  int width = 0, height = 0;  // 0: the desktop work area
+  std::optional<int> x, y;
+  bool minimized = false;
+};
+
+// Parses the arguments (without the program name). On error returns nothing and sets *error.
+std::optional<HostOptions> ParseHostOptions(const std::vector<sm::WString>& args, sm::WString* error);
+
+// "A-101.dxf" or "C:\dir\A-101.dxf" shows as "A-101.dwg"; copy k of n (n > 1) as "A-101-k.dwg".
+sm::WString DrawingCaption(sm::WStringView path, int copy, int copies);
+
+}  // namespace cadsim
