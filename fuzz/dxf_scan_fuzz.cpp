@@ -1,0 +1,78 @@
+// libFuzzer target for the DXF line reading and the title-block attribute scan.
+//
+// Besides looking for crashes, it checks two things that must hold for any input:
+// the byte line splitter agrees with the plain rule, and a file without a
+// byte-order mark scans exactly like the same text re-encoded as UTF-16 (the
+// byte path and the code-unit path give the same value or the same error line).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/dxf_scan.h"
+#include "core/dxf_text.h"
+
+namespace {
+
+std::vector<std::string_view> SplitPlain(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+struct Outcome {
+  sm::WString value;
+  std::optional<std::size_t> errorLine;
+  bool operator==(const Outcome& o) const { return value == o.value && errorLine == o.errorLine; }
+};
+
+Outcome Scan(std::string_view bytes, sm::WStringView blk, sm::WStringView att) {
+  try {
+    return {sm::ScanBlockAttribute(bytes, blk, att, sm::DecodeCp1252), std::nullopt};
+  } catch (const sm::DxfFormatError& e) {
+    return {{}, e.line};
+  }
+}
+
+std::string AsUtf16Le(const sm::WString& text) {
+  std::string out = "\xFF\xFE";
+  for (char16_t u : text) {
+    out += static_cast<char>(u & 0xFF);
+    out += static_cast<char>(u >> 8);
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+  sm::ByteLines lines(bytes);
+  std::vector<std::string_view> split;
+  for (std::string_view line; lines.Next(line);) split.push_back(line);
+  if (split != SplitPlain(bytes)) std::abort();
+
+  static const sm::WStringView kNames[][2] = {
+      {u"TITLE", u"ZSHEET"}, {u"11x17", u"SHEET"}, {u"", u""}, {u"ZSHEET", u"ZSHEET"}};
+  const bool marked = sm::DetectDxfBom(bytes).encoding != sm::DxfEncoding::Ansi;
+  for (const auto& names : kNames) {
+    const Outcome asBytes = Scan(bytes, names[0], names[1]);
+    if (!marked) {
+      const Outcome asUnits = Scan(AsUtf16Le(sm::DecodeCp1252(bytes)), names[0], names[1]);
+      if (!(asBytes == asUnits)) std::abort();
+    }
+  }
+  return 0;
+}
