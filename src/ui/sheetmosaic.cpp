@@ -1,0 +1,31 @@
+// The program's start-up block: the main window is created and the message loop runs
+// until it closes.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "ui/sheetmosaic_unit.h"
+#include "ui/win/dpi.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  sm::win::EnablePerMonitorDpiAwareness();
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  // The module outlives the main window: FormDestroy still frees its thumbnails.
+  sm::SheetmosaicModule module;
+  int exitCode = 0;
+  {
+    sm::TForm2 Form2(module);
+    // The main window has no owner, so it carries the program's task-bar button.
+    Form2.Show();
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      if (!IsDialogMessageW(Form2.Handle(), &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+    }
+    exitCode = static_cast<int>(msg.wParam);
+  }
+  return exitCode;
+}

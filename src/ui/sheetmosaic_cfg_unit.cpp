@@ -1,0 +1,198 @@
+#include "ui/sheetmosaic_cfg_unit.h"
+
+namespace sm {
+
+TForm3* Form3 = nullptr;
+
+namespace {
+
+// The design at 96 DPI (left, top, width, height inside the parent's client area).
+constexpr int kClientWidth = 267;
+constexpr int kClientHeight = 501;
+
+constexpr win::DesignRect kGroupBox1{8, 4, 249, 133};
+constexpr win::DesignRect kCheckBox3{11, 24, 158, 17};
+constexpr win::DesignRect kLabel1{102, 47, 45, 13};
+constexpr win::DesignRect kLabel2{181, 47, 36, 13};
+constexpr win::DesignRect kCheckBox1{29, 64, 75, 25};
+constexpr win::DesignRect kEdit1{102, 66, 67, 21};
+constexpr win::DesignRect kEdit2{175, 66, 63, 21};
+constexpr win::DesignRect kCheckBox2{29, 88, 75, 25};
+constexpr win::DesignRect kEdit3{102, 90, 67, 21};
+constexpr win::DesignRect kEdit4{175, 90, 63, 21};
+
+constexpr win::DesignRect kGroupBox2{8, 143, 249, 138};
+constexpr win::DesignRect kLabel3{31, 17, 70, 13};
+constexpr win::DesignRect kEdit5{117, 14, 121, 21};
+constexpr win::DesignRect kLabel4{31, 41, 78, 13};
+constexpr win::DesignRect kEdit6{117, 38, 121, 21};
+constexpr win::DesignRect kLabel6{31, 65, 73, 13};
+constexpr win::DesignRect kEdit7{117, 62, 121, 21};
+constexpr win::DesignRect kLabel8{31, 89, 73, 13};
+constexpr win::DesignRect kEdit8{117, 86, 121, 21};
+constexpr win::DesignRect kCheckBox5{14, 112, 224, 17};
+
+constexpr win::DesignRect kGroupBox3{8, 287, 249, 42};
+constexpr win::DesignRect kCheckBox4{16, 20, 230, 17};
+
+constexpr win::DesignRect kGroupBox4{8, 336, 251, 105};
+constexpr win::DesignRect kLabel5{14, 24, 83, 13};
+constexpr win::DesignRect kEdit9{102, 21, 136, 21};
+constexpr win::DesignRect kLabel7{16, 46, 59, 13};
+constexpr win::DesignRect kEdit10{102, 45, 136, 21};
+constexpr win::DesignRect kLabel9{16, 70, 59, 13};
+constexpr win::DesignRect kEdit11{102, 69, 136, 21};
+
+constexpr win::DesignRect kButton1{44, 460, 75, 25};
+constexpr win::DesignRect kButton2{125, 460, 75, 25};
+
+}  // namespace
+
+TForm3::TForm3(win::Form& owner) {
+  win::FormOptions options;
+  options.caption = u"設定";
+  options.clientWidth96 = kClientWidth;
+  options.clientHeight96 = kClientHeight;
+  options.toolWindow = true;
+  options.centerOnScreen = true;
+  Create(options, &owner);
+  CreateControls();
+  CheckBox1.OnClick = [this] { CheckBox1Click(); };
+  CheckBox2.OnClick = [this] { CheckBox2Click(); };
+  CheckBox3.OnClick = [this] { CheckBox3Click(); };
+}
+
+TForm3::~TForm3() { Destroy(); }
+
+void TForm3::CreateControls() {
+  // Windows steps through the controls in the order they were made, so each parent's
+  // controls are made in the design's tab order; the labels take no focus.
+  GroupBox1.Create(*this, kGroupBox1, u"属性取得");
+  Label1.Create(GroupBox1, kLabel1, u"ブロック名");
+  Label2.Create(GroupBox1, kLabel2, u"属性名");
+  Edit1.Create(GroupBox1, kEdit1);
+  Edit2.Create(GroupBox1, kEdit2);
+  CheckBox1.Create(GroupBox1, kCheckBox1, u"シート番号", state_.CheckBox1());
+  CheckBox2.Create(GroupBox1, kCheckBox2, u"ページ番号", state_.CheckBox2());
+  Edit3.Create(GroupBox1, kEdit3);
+  Edit4.Create(GroupBox1, kEdit4);
+  CheckBox3.Create(GroupBox1, kCheckBox3, u"キャプチャ時、属性を取得する", state_.CheckBox3());
+
+  GroupBox2.Create(*this, kGroupBox2, u"画像");
+  Label3.Create(GroupBox2, kLabel3, u"ビットマップの幅");
+  Edit5.Create(GroupBox2, kEdit5);
+  Label4.Create(GroupBox2, kLabel4, u"ビットマップの高さ");
+  Edit6.Create(GroupBox2, kEdit6);
+  Label6.Create(GroupBox2, kLabel6, u"タイトルの高さ１");
+  Edit7.Create(GroupBox2, kEdit7);
+  Label8.Create(GroupBox2, kLabel8, u"タイトルの高さ２");
+  Edit8.Create(GroupBox2, kEdit8);
+  CheckBox5.Create(GroupBox2, kCheckBox5, u"シート番号または、ページ番号を表示する", state_.CheckBox5());
+
+  GroupBox3.Create(*this, kGroupBox3, u"動作");
+  CheckBox4.Create(GroupBox3, kCheckBox4, u"ダブルクリックで Autocad をアクティブにする", state_.CheckBox4());
+
+  Button1.Create(*this, kButton1, u"OK", win::mrOk);
+  Button2.Create(*this, kButton2, u"キャンセル", win::mrCancel);
+
+  // Shown, never editable: a disabled group takes no input for anything inside it.
+  GroupBox4.Create(*this, kGroupBox4, u"コマンド");
+  Label5.Create(GroupBox4, kLabel5, u"ロードLISPファイル");
+  Edit9.Create(GroupBox4, kEdit9);
+  Label7.Create(GroupBox4, kLabel7, u"実行コマンド");
+  Edit10.Create(GroupBox4, kEdit10);
+  Label9.Create(GroupBox4, kLabel9, u"コマンド説明");
+  Edit11.Create(GroupBox4, kEdit11);
+  GroupBox4.SetEnabled(false);
+}
+
+void TForm3::CheckBox1Click() {
+  state_.SetCheckBox1(CheckBox1.Checked());
+  ShowState(false);
+}
+
+void TForm3::CheckBox2Click() {
+  state_.SetCheckBox2(CheckBox2.Checked());
+  ShowState(false);
+}
+
+void TForm3::CheckBox3Click() {
+  state_.SetCheckBox3(CheckBox3.Checked());
+  ShowState(false);
+}
+
+void TForm3::ShowState(bool withTexts) {
+  // The state has run the couplings already; the controls only follow it.
+  win::Event<>::Suppress quiet1(CheckBox1.OnClick), quiet2(CheckBox2.OnClick), quiet3(CheckBox3.OnClick);
+  CheckBox1.SetChecked(state_.CheckBox1());
+  CheckBox2.SetChecked(state_.CheckBox2());
+  CheckBox3.SetChecked(state_.CheckBox3());
+  CheckBox4.SetChecked(state_.CheckBox4());
+  CheckBox5.SetChecked(state_.CheckBox5());
+  CheckBox1.SetEnabled(state_.CheckBox1Enabled);
+  CheckBox2.SetEnabled(state_.CheckBox2Enabled);
+  Edit1.SetEnabled(state_.Edit1Enabled);
+  Edit2.SetEnabled(state_.Edit2Enabled);
+  Edit3.SetEnabled(state_.Edit3Enabled);
+  Edit4.SetEnabled(state_.Edit4Enabled);
+  Label1.SetEnabled(state_.Label1Enabled);
+  Label2.SetEnabled(state_.Label2Enabled);
+  if (!withTexts) return;
+  Edit1.SetText(state_.Edit1);
+  Edit2.SetText(state_.Edit2);
+  Edit3.SetText(state_.Edit3);
+  Edit4.SetText(state_.Edit4);
+  Edit5.SetText(state_.Edit5);
+  Edit6.SetText(state_.Edit6);
+  Edit7.SetText(state_.Edit7);
+  Edit8.SetText(state_.Edit8);
+  Edit9.SetText(state_.Edit9);
+  Edit10.SetText(state_.Edit10);
+  Edit11.SetText(state_.Edit11);
+}
+
+void TForm3::TakeTexts() {
+  state_.Edit1 = Edit1.Text();
+  state_.Edit2 = Edit2.Text();
+  state_.Edit3 = Edit3.Text();
+  state_.Edit4 = Edit4.Text();
+  state_.Edit5 = Edit5.Text();
+  state_.Edit6 = Edit6.Text();
+  state_.Edit7 = Edit7.Text();
+  state_.Edit8 = Edit8.Text();
+  state_.Edit9 = Edit9.Text();
+  state_.Edit10 = Edit10.Text();
+  state_.Edit11 = Edit11.Text();
+  // CheckBox4 and CheckBox5 have no handlers: their clicks reach the state only here.
+  state_.SetCheckBox4(CheckBox4.Checked());
+  state_.SetCheckBox5(CheckBox5.Checked());
+}
+
+void TForm3::Fill(const ShotSettings& shot, const FormFields& fields) {
+  state_.Fill(shot, fields);
+  ShowState(true);
+}
+
+void TForm3::ReadBack(ShotSettings& shot, FormFields& fields) {
+  TakeTexts();
+  state_.ReadBack(shot, fields);
+}
+
+LRESULT TForm3::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ACTIVATE) {
+    // Keep the focus inside the dialog across activations, starting at the first
+    // control of the tab order, as a dialog does.
+    if (LOWORD(wp) == WA_INACTIVE) {
+      HWND focus = GetFocus();
+      if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
+    } else {
+      HWND target = lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : Edit1.Handle();
+      if (!IsWindowEnabled(target)) target = CheckBox3.Handle();
+      ::SetFocus(target);
+      return 0;
+    }
+  }
+  return Form::HandleMessage(msg, wp, lp);
+}
+
+}  // namespace sm

@@ -1,0 +1,58 @@
+#pragma once
+// The settings dialog TForm3: the title-block variants, the thumbnail sizes, the switches
+// and the command settings. The dialog shows a SettingsDialogState; its check-box handlers
+// run the couplings there and show the result.
+#include <windows.h>
+
+#include "core/drawing_list.h"
+#include "core/settings_dialog.h"
+#include "ui/win/button.h"
+#include "ui/win/check_box.h"
+#include "ui/win/edit.h"
+#include "ui/win/form.h"
+#include "ui/win/group_box.h"
+#include "ui/win/label.h"
+
+namespace sm {
+
+class TForm3 : public win::Form {
+ public:
+  // Made hidden, in the design state, owned by the main window.
+  explicit TForm3(win::Form& owner);
+  ~TForm3() override;
+
+  // Controls, by their design names.
+  win::GroupBox GroupBox1, GroupBox2, GroupBox3, GroupBox4;
+  win::Label Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9;
+  win::Edit Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11;
+  win::CheckBox CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5;
+  win::Button Button1, Button2;
+
+  // Handlers of the design.
+  void CheckBox1Click();
+  void CheckBox2Click();
+  void CheckBox3Click();
+
+  // The controls from the settings (the couplings run as the boxes change).
+  void Fill(const ShotSettings& shot, const FormFields& fields);
+  // The settings from the controls, after OK.
+  void ReadBack(ShotSettings& shot, FormFields& fields);
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  void CreateControls();
+  // Puts the state's checks, enabled flags and (when withTexts) texts on the controls,
+  // without running the handlers again.
+  void ShowState(bool withTexts);
+  void TakeTexts();
+
+  SettingsDialogState state_;
+  HWND lastFocus_ = nullptr;
+};
+
+// The dialog while N3Click runs; nullptr otherwise.
+extern TForm3* Form3;
+
+}  // namespace sm

@@ -1,0 +1,245 @@
+#include "ui/sheetmosaic_unit.h"
+
+#include <vector>
+
+#include "core/grid_layout.h"
+#include "core/text.h"
+
+namespace sm {
+namespace {
+
+// The window's design at 96 DPI (left, top, width, height inside the parent's client area).
+constexpr int kClientWidth = 747;
+constexpr int kClientHeight = 507;
+constexpr win::DesignRect kPanel1{0, 0, 747, 52};
+constexpr win::DesignRect kSpeedButton1{4, 2, 57, 22};
+constexpr win::DesignRect kSpeedButton2{64, 2, 86, 22};
+constexpr win::DesignRect kSpeedButton3{156, -1, 46, 22};
+constexpr win::DesignRect kComboBox1{4, 27, 737, 21};
+constexpr win::DesignRect kDrawGrid1{0, 52, 747, 455};
+constexpr int kComboDropDownCount = 20;
+// The grid's design cell size and counts; FormCreate sets the cell size anew.
+constexpr int kGridColCount = 2, kGridRowCount = 2, kGridColWidth = 240, kGridRowHeight = 200;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBandCurrent = RGB(0, 0, 255);
+constexpr COLORREF kGray = RGB(128, 128, 128);
+
+// The grid's context menu, in its order; "-" is a separator.
+struct MenuEntry {
+  win::MenuItem TForm2::*item;
+  const char16_t* caption;
+  void (TForm2::*handler)();
+};
+const MenuEntry kPopupMenu1[] = {
+    {&TForm2::N2, u"コマンド実行", &TForm2::N2Click},
+    {&TForm2::N1, u"-", nullptr},
+    {&TForm2::N3, u"設定...", &TForm2::N3Click},
+    {&TForm2::N4, u"-", nullptr},
+    {&TForm2::N5, u"再キャプチャ", &TForm2::N5Click},
+};
+
+}  // namespace
+
+TForm2::TForm2(SheetmosaicModule& module)
+    : DwgDocs(module.DwgDocs), DwgBitmaps(module.DwgBitmaps), Shot(module.Shot) {
+  win::FormOptions options;
+  options.caption = u"Sheetmosaic 2015/04/28";
+  options.clientWidth96 = kClientWidth;
+  options.clientHeight96 = kClientHeight;
+  options.stayOnTop = true;
+  Create(options);
+  SetMainForm(true);
+  CreateControls();
+  WireEvents();
+  RunOnCreate();
+}
+
+// The window must go while the handlers' object is still whole: FormDestroy runs from it.
+TForm2::~TForm2() { Destroy(); }
+
+void TForm2::CreateControls() {
+  Panel1.Create(*this, kPanel1);
+  Panel1.SetAlign(win::Align::Top);
+  SpeedButton1.Create(Panel1, kSpeedButton1, u"キャプチャ");
+  SpeedButton2.Create(Panel1, kSpeedButton2, u"連続コマンド");
+  SpeedButton3.Create(Panel1, kSpeedButton3, u"設定");
+  ComboBox1.Create(Panel1, kComboBox1, kComboDropDownCount);
+  ComboBox1.SetAnchorRight(kPanel1.width);
+  DrawGrid1.Create(*this, kDrawGrid1, kGridColCount, kGridRowCount, kGridColWidth, kGridRowHeight);
+  DrawGrid1.SetAlign(win::Align::Client);
+
+  std::vector<win::PopupMenu::Entry> entries;
+  for (const MenuEntry& e : kPopupMenu1) entries.push_back({&(this->*e.item), e.caption});
+  PopupMenu1.Build(entries);
+  DrawGrid1.SetPopupMenu(&PopupMenu1);
+  ComboBox1.SetFocus();  // TabOrder 0 of the panel, which comes first
+}
+
+void TForm2::WireEvents() {
+  OnCreate = [this] { FormCreate(); };
+  OnDestroy = [this] { FormDestroy(); };
+  OnResize = [this] { FormResize(); };
+  SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
+  SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
+  SpeedButton3.OnClick = [this] { SpeedButton3Click(); };
+  ComboBox1.OnChange = [this] { ComboBox1Change(); };
+  DrawGrid1.OnClick = [this] { DrawGrid1Click(); };
+  DrawGrid1.OnDblClick = [this] { DrawGrid1DblClick(); };
+  DrawGrid1.OnDrawCell = [this](int col, int row, const RECT& rect) { DrawGrid1DrawCell(col, row, rect); };
+  DrawGrid1.OnMouseMove = [this](int x, int y) { DrawGrid1MouseMove(x, y); };
+  for (const MenuEntry& e : kPopupMenu1) {
+    if (e.handler) (this->*e.item).OnClick = [this, handler = e.handler] { (this->*handler)(); };
+  }
+}
+
+void TForm2::FormCreate() {
+  DwgBitmaps.clear();
+  DwgDocs.clear();
+  Shot.BmpHeight = 168;
+  Shot.BmpWidth = 240;
+  Shot.TitleHeight1 = 20;
+  Shot.TitleHeight2 = 42;
+  DrawGrid1.SetDefaultColWidth(Shot.BmpWidth);
+  // A fixed 20 for the title, not TitleHeight1.
+  DrawGrid1.SetDefaultRowHeight(Shot.BmpHeight + 20);
+  BlkName = u"TITLE";
+  AttName = u"ZSHEET";
+  BlkName1 = BlkName;
+  AttName1 = AttName;
+  BlkName2 = BlkName;
+  AttName2 = u"ZITEM9";
+  AttFlag1 = true;
+  AttFlag2 = false;
+  Shot.ActiveFlag = true;
+  Shot.CmtDispFlag = false;
+  Shot.CmtGetFlag = true;
+  LspFileName.clear();
+  LspCmdName.clear();
+  LspCommand.clear();
+  ReadSettingsFile();
+  N2.SetCaption(LspCmdName);
+  SpeedButton2.SetCaption(LspCmdName);
+}
+
+void TForm2::FormDestroy() {
+  for (auto& slot : DwgBitmaps) slot.reset();
+  WriteSettingsFile();
+}
+
+void TForm2::FormResize() {
+  if (DwgBitmaps.empty()) return;  // before any capture the grid keeps its counts
+  RECT outer{};
+  GetWindowRect(DrawGrid1.Handle(), &outer);
+  const GridSize size = LayoutGrid(static_cast<std::int64_t>(DwgBitmaps.size()), outer.right - outer.left,
+                                   DrawGrid1.DefaultColWidth(), {DrawGrid1.ColCount(), DrawGrid1.RowCount()});
+  DrawGrid1.SetColCount(size.cols);
+  DrawGrid1.SetRowCount(size.rows);
+}
+
+void TForm2::DrawGrid1DrawCell(int ACol, int ARow, const RECT& Rect) {
+  win::Canvas& canvas = DrawGrid1.GetCanvas();
+  const std::int64_t n = CellNumber(ACol, ARow, DrawGrid1.ColCount());
+  std::int64_t b = -1;
+  if (n >= 0 && n < static_cast<std::int64_t>(DwgDocs.size())) b = DwgDocs[static_cast<std::size_t>(n)].Index;
+  const Bitmap* thumbnail = ThumbnailAt(DwgBitmaps, b);
+  if (!thumbnail) {
+    canvas.SetBrushColor(kWhite);
+    canvas.FillRect(Rect);
+    return;
+  }
+  const TDwgDoc& doc = DwgDocs[static_cast<std::size_t>(n)];
+  const CellPaintPlan plan =
+      PlanCell({Rect.left, Rect.top, Rect.right, Rect.bottom}, DrawGrid1.DefaultColWidth(),
+               DrawGrid1.DefaultRowHeight(), thumbnail->Width(), thumbnail->Height(), Shot.TitleHeight1,
+               Shot.TitleHeight2, Shot.CmtDispFlag);
+  canvas.Draw(plan.thumbX, plan.thumbY, *thumbnail);
+  const bool current = ACol == DrawGrid1.Col() && ARow == DrawGrid1.Row();
+  canvas.SetBrushColor(current ? kBandCurrent : kGray);
+  // The band is outlined with whatever pen the canvas holds from the cell before.
+  canvas.Rectangle(plan.band.left, plan.band.top, plan.band.right, plan.band.bottom);
+  canvas.SetFontColor(kWhite);
+  canvas.TextOut(plan.nameX, plan.nameY, FileNamePart(doc.Name));
+  if (Shot.CmtDispFlag) canvas.TextOut(plan.commentX, plan.commentY, doc.Comment);
+  canvas.SetPen(kGray, 1, PS_SOLID);
+  canvas.SetBrushClear();
+  canvas.Rectangle(Rect);
+}
+
+void TForm2::DrawGrid1Click() {
+  // No range check: a cell past the last drawing leaves the list without a selection.
+  ComboBox1.SetItemIndex(DrawGrid1.Row() * DrawGrid1.ColCount() + DrawGrid1.Col());
+}
+
+void TForm2::DrawGrid1MouseMove(int X, int Y) {
+  MoveX = X;
+  MoveY = Y;
+}
+
+void TForm2::ComboBox1Change() {
+  const int i = ComboBox1.ItemIndex();
+  const std::int32_t v = i >= 0 ? ComboBox1.ItemValue(i) : -1;
+  if (v < 0 || v >= static_cast<std::int64_t>(DwgDocs.size())) return;
+  const int cols = DrawGrid1.ColCount();
+  // Each move runs DrawGrid1Click; the second one leaves the list on item v.
+  DrawGrid1.SetCol(v % cols);
+  DrawGrid1.SetRow(v / cols);
+}
+
+void TForm2::SpeedButton2Click() {}
+
+void TForm2::N2Click() {}
+
+void TForm2::SpeedButton3Click() { N3Click(); }
+
+// CaptureUi
+
+void TForm2::ClearComboItems() { ComboBox1.Clear(); }
+
+void TForm2::AddComboItem(const WString& text, std::int32_t value) { ComboBox1.AddItem(text, value); }
+
+void TForm2::SetComboItemIndex(std::int32_t index) { ComboBox1.SetItemIndex(index); }
+
+Hwnd TForm2::FormHandle() { return reinterpret_cast<Hwnd>(Handle()); }
+
+Hwnd TForm2::GridHandle() { return reinterpret_cast<Hwnd>(DrawGrid1.Handle()); }
+
+bool TForm2::MouseToCell(std::int32_t x, std::int32_t y, std::int32_t& col, std::int32_t& row) {
+  int c = -1, r = -1;
+  const bool inside = DrawGrid1.MouseToCell(x, y, c, r);
+  col = c;
+  row = r;
+  return inside;
+}
+
+bool TForm2::SetGridRow(std::int32_t row) {
+  if (row < 0 || row >= DrawGrid1.RowCount()) return false;
+  DrawGrid1.SetRow(row);
+  return true;
+}
+
+bool TForm2::SetGridCol(std::int32_t col) {
+  if (col < 0 || col >= DrawGrid1.ColCount()) return false;
+  DrawGrid1.SetCol(col);
+  return true;
+}
+
+std::int32_t TForm2::GridRow() { return DrawGrid1.Row(); }
+
+std::int32_t TForm2::GridCol() { return DrawGrid1.Col(); }
+
+std::int32_t TForm2::GridColCount() { return DrawGrid1.ColCount(); }
+
+// The capture runs inside a click handler with no message loop turning: paint now.
+void TForm2::RepaintGrid() {
+  RedrawWindow(DrawGrid1.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void TForm2::GridClientToScreen(std::int32_t& x, std::int32_t& y) {
+  POINT p{x, y};
+  ClientToScreen(DrawGrid1.Handle(), &p);
+  x = p.x;
+  y = p.y;
+}
+
+}  // namespace sm

@@ -1,0 +1,88 @@
+#pragma once
+// The main window TForm2: the tool bar, the drop-down list of drawings and the thumbnail
+// grid, with the handlers that keep the grid, the list and the CAD program in step.
+#include <windows.h>
+
+#include "capture/capture_ui.h"
+#include "core/drawing_list.h"
+#include "ui/win/combo_box.h"
+#include "ui/win/draw_grid.h"
+#include "ui/win/form.h"
+#include "ui/win/panel.h"
+#include "ui/win/popup_menu.h"
+#include "ui/win/speed_button.h"
+
+namespace sm {
+
+// What the main window's module keeps for the whole run: the drawing list, the
+// thumbnails and the thumbnail settings. The program owns the one instance; the main
+// window and the capture work on it directly.
+struct SheetmosaicModule {
+  DwgDocList DwgDocs;
+  DwgBitmapList DwgBitmaps;
+  ShotSettings Shot;
+  // The AutoCAD link (its window handles and lookups) joins the module here; the
+  // capture, the re-capture and the activation reach it through TForm2.
+};
+
+class TForm2 : public win::Form, public FormFields, public CaptureUi {
+ public:
+  explicit TForm2(SheetmosaicModule& module);
+  ~TForm2() override;
+
+  // The module's state under the names the handlers use.
+  DwgDocList& DwgDocs;
+  DwgBitmapList& DwgBitmaps;
+  ShotSettings& Shot;
+
+  // Controls, by their design names.
+  win::Panel Panel1;
+  win::SpeedButton SpeedButton1;
+  win::SpeedButton SpeedButton2;
+  win::SpeedButton SpeedButton3;
+  win::ComboBox ComboBox1;
+  win::DrawGrid DrawGrid1;
+  win::PopupMenu PopupMenu1;
+  win::MenuItem N2, N1, N3, N4, N5;
+
+  // Handlers of the design.
+  void FormCreate();
+  void FormDestroy();
+  void FormResize() override;
+  void DrawGrid1DrawCell(int ACol, int ARow, const RECT& Rect);
+  void DrawGrid1Click();
+  void DrawGrid1DblClick();
+  void DrawGrid1MouseMove(int X, int Y);
+  void ComboBox1Change() override;
+  void SpeedButton1Click();
+  void SpeedButton2Click();
+  void SpeedButton3Click();
+  void N2Click();
+  void N3Click();
+  void N5Click();
+
+  // The settings file: read in FormCreate, written in FormDestroy.
+  void ReadSettingsFile();
+  void WriteSettingsFile();
+
+  // What the capture needs of the window (CaptureUi).
+  void ClearComboItems() override;
+  void AddComboItem(const WString& text, std::int32_t value) override;
+  void SetComboItemIndex(std::int32_t index) override;
+  Hwnd FormHandle() override;
+  Hwnd GridHandle() override;
+  bool MouseToCell(std::int32_t x, std::int32_t y, std::int32_t& col, std::int32_t& row) override;
+  bool SetGridRow(std::int32_t row) override;
+  bool SetGridCol(std::int32_t col) override;
+  std::int32_t GridRow() override;
+  std::int32_t GridCol() override;
+  std::int32_t GridColCount() override;
+  void RepaintGrid() override;
+  void GridClientToScreen(std::int32_t& x, std::int32_t& y) override;
+
+ private:
+  void CreateControls();
+  void WireEvents();
+};
+
+}  // namespace sm

@@ -1,0 +1,78 @@
+#pragma once
+// A top-level window: the main window and the dialogs. Its client size and its
+// controls' places are designed at 96 DPI and scaled to the DPI of its monitor.
+#include <windows.h>
+
+#include "core/text.h"
+#include "ui/win/event.h"
+#include "ui/win/font.h"
+#include "ui/win/window.h"
+
+namespace sm::win {
+
+enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+struct FormOptions {
+  WString caption;
+  int clientWidth96 = 0;
+  int clientHeight96 = 0;
+  bool stayOnTop = false;      // WS_EX_TOPMOST: above every window that is not topmost
+  bool toolWindow = false;     // small caption, fixed size
+  bool centerOnScreen = false; // else the system's default place for a new window
+  const wchar_t* fontFace = L"Tahoma";
+  int fontHeight96 = -11;
+};
+
+class Form : public Window {
+ public:
+  Form();
+  ~Form() override;
+
+  // Creates the (hidden) window; the design's controls are made next, then
+  // RunOnCreate runs the OnCreate handler and Show shows the form.
+  void Create(const FormOptions& options, Form* owner = nullptr);
+  void RunOnCreate() { OnCreate(); }
+  void Show();
+
+  // The first form made the main form: closing it ends the message loop.
+  void SetMainForm(bool isMain) { isMainForm_ = isMain; }
+
+  // Outer bounds in screen pixels, frame included; each setter moves or sizes at once.
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetLeft(int value);
+  void SetTop(int value);
+  void SetWidth(int value);
+  void SetHeight(int value);
+
+  // Shows the form modally: its owner takes no input until ModalResult is set (a button
+  // with a ModalResult, or the close box for mrCancel). Returns the result; the form is
+  // hidden, not destroyed.
+  int ShowModal();
+  void SetModalResult(int result) { modalResult_ = result; }
+  int GetModalResult() const { return modalResult_; }
+
+  HFONT FontHandle() const override;
+
+  Event<> OnCreate;
+  Event<> OnDestroy;
+  Event<> OnResize;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  void SetOuterBounds(int left, int top, int width, int height);
+  RECT OuterRect() const;
+
+  mutable Font font_{L"Tahoma", -11};
+  FormOptions options_;
+  bool isMainForm_ = false;
+  bool modal_ = false;
+  bool destroyRan_ = false;
+  int modalResult_ = mrNone;
+};
+
+}  // namespace sm::win

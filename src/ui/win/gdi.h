@@ -1,0 +1,105 @@
+#pragma once
+// Owners for GDI handles: every object, selection and device context is given back
+// when its owner goes out of scope, also when a handler throws.
+#include <windows.h>
+
+#include <utility>
+
+namespace sm::win {
+
+// A pen, brush, font or bitmap; DeleteObject on release.
+template <class Handle>
+class GdiObject {
+ public:
+  GdiObject() = default;
+  explicit GdiObject(Handle handle) : handle_(handle) {}
+  ~GdiObject() { Reset(); }
+  GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+  GdiObject& operator=(GdiObject&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+  }
+  GdiObject(const GdiObject&) = delete;
+  GdiObject& operator=(const GdiObject&) = delete;
+
+  Handle Get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+  void Reset(Handle handle = nullptr) {
+    if (handle_) DeleteObject(handle_);
+    handle_ = handle;
+  }
+
+ private:
+  Handle handle_ = nullptr;
+};
+
+using FontHandle = GdiObject<HFONT>;
+using BrushHandle = GdiObject<HBRUSH>;
+using PenHandle = GdiObject<HPEN>;
+using BitmapHandle = GdiObject<HBITMAP>;
+
+// Selects an object into a DC and puts the previous one back; an object must never be
+// deleted while selected.
+class SelectGuard {
+ public:
+  SelectGuard(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+  ~SelectGuard() {
+    if (previous_ && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
+  }
+  SelectGuard(const SelectGuard&) = delete;
+  SelectGuard& operator=(const SelectGuard&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+// BeginPaint / EndPaint.
+class PaintDc {
+ public:
+  explicit PaintDc(HWND wnd) : wnd_(wnd) { dc_ = BeginPaint(wnd, &ps_); }
+  ~PaintDc() { EndPaint(wnd_, &ps_); }
+  PaintDc(const PaintDc&) = delete;
+  PaintDc& operator=(const PaintDc&) = delete;
+  HDC Get() const { return dc_; }
+  const RECT& Dirty() const { return ps_.rcPaint; }
+
+ private:
+  HWND wnd_;
+  HDC dc_;
+  PAINTSTRUCT ps_{};
+};
+
+// An off-screen picture compatible with a screen DC: painted in full, then copied to the
+// screen in one BitBlt, so that scrolling and resizing never show a half-drawn state.
+class MemoryDc {
+ public:
+  MemoryDc(HDC reference, int width, int height)
+      : dc_(CreateCompatibleDC(reference)),
+        bitmap_(CreateCompatibleBitmap(reference, width > 0 ? width : 1, height > 0 ? height : 1)),
+        select_(dc_, bitmap_.Get()) {}
+  ~MemoryDc() = default;  // select_ is released before the bitmap and the DC below
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+  HDC Get() const { return dc_.dc; }
+
+ private:
+  struct OwnedDc {
+    explicit OwnedDc(HDC handle) : dc(handle) {}
+    ~OwnedDc() {
+      if (dc) DeleteDC(dc);
+    }
+    OwnedDc(const OwnedDc&) = delete;
+    OwnedDc& operator=(const OwnedDc&) = delete;
+    operator HDC() const { return dc; }
+    HDC dc;
+  };
+  OwnedDc dc_;
+  BitmapHandle bitmap_;
+  SelectGuard select_;
+};
+
+}  // namespace sm::win

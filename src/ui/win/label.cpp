@@ -1,0 +1,10 @@
+#include "ui/win/label.h"
+
+namespace sm::win {
+
+void Label::Create(Window& parent, const DesignRect& bounds, const WString& caption) {
+  // SS_NOPREFIX: an "&" in a caption is shown as it is.
+  CreateControl(L"STATIC", SS_LEFT | SS_NOPREFIX, 0, parent, bounds, caption);
+}
+
+}  // namespace sm::win
