@@ -61,6 +61,8 @@ class CommandLine {
   // The history control's text: finished lines joined by "\r\n".
   const WString& History() const { return history_; }
   int FileDia() const { return fileDia_; }
+  // A line of the host's own in the history (a drawing that could not be opened).
+  void Message(const WString& line) { AddLine(line); }
 
   static constexpr char16_t kCommandPrompt[] = u"コマンド: ";
 
