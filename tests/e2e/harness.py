@@ -160,10 +160,13 @@ class Program:
     def __init__(self, popen, path, log):
         self.popen = popen
         self.path = path
-        self.log = log
+        self.log = log.name  # the program's stdout and stderr
+        self._log = log
 
     def wait(self, timeout=30):
-        return self.popen.wait(timeout=timeout)
+        code = self.popen.wait(timeout=timeout)
+        self._log.close()
+        return code
 
     def running(self):
         return self.popen.poll() is None
@@ -171,7 +174,7 @@ class Program:
     def kill(self):
         if self.running():
             self.popen.kill()
-            self.popen.wait(timeout=30)
+        self.wait()
 
 
 class DriverError(AssertionError):
@@ -240,7 +243,7 @@ class Session:
         log = open(os.path.join(self.artifacts, os.path.basename(path) + ".%d.log" % len(self.programs)), "wb")
         popen = subprocess.Popen(["wine", path] + list(args), env=self.env.env, cwd=cwd or self.cwd,
                                  stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
-        program = Program(popen, path, log.name)
+        program = Program(popen, path, log)
         self.programs.append(program)
         return program
 

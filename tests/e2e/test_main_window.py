@@ -116,18 +116,27 @@ class MainWindowTest(unittest.TestCase):
 
 
 class CloseTest(unittest.TestCase):
-    def test_wm_close_ends_the_program_with_exit_code_0(self):
+    """WM_CLOSE, as the window's close box sends it, on a fresh start."""
+
+    @classmethod
+    def setUpClass(cls):
         with Session("main_window_close") as session:
-            exe = session.scratch_copy("Sheetmosaic.exe")
-            program = session.start(exe)
+            cls.exe = session.scratch_copy("Sheetmosaic.exe")
+            cls.cwd = session.cwd
+            program = session.start(cls.exe)
             main_window = session.wait_window(title=MAIN_TITLE)
             session.drv1("close", main_window["hwnd"])
-            self.assertEqual(program.wait(timeout=30), 0)
-            self.assertNotIn(MAIN_TITLE, [w["title"] for w in session.drv("list-windows", "--all")])
-            # The settings are written beside the executable, nothing into the working folder.
-            self.assertTrue(os.path.exists(os.path.join(os.path.dirname(exe), "Sheetmosaic.ini")),
-                            "no Sheetmosaic.ini beside the executable")
-            self.assertEqual(os.listdir(session.cwd), [])
+            cls.exit_code = program.wait(timeout=30)
+            cls.titles_after = [w["title"] for w in session.drv("list-windows", "--all")]
+
+    def test_wm_close_ends_the_program_with_exit_code_0(self):
+        self.assertEqual(self.exit_code, 0)
+        self.assertNotIn(MAIN_TITLE, self.titles_after)
+
+    def test_settings_are_written_beside_the_executable(self):
+        self.assertTrue(os.path.exists(os.path.join(os.path.dirname(self.exe), "Sheetmosaic.ini")),
+                        "no Sheetmosaic.ini beside the executable")
+        self.assertEqual(os.listdir(self.cwd), [], "files written into the working folder")
 
 
 if __name__ == "__main__":
