@@ -236,6 +236,9 @@ void App::AddDocument(Document doc) {
   mcs.style = WS_MAXIMIZE | WS_VISIBLE;
   mcs.lParam = reinterpret_cast<LPARAM>(raw);
   raw->child = reinterpret_cast<HWND>(SendMessageW(mdiClient_, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+  // A child maximised while it is created has no caption yet when the frame copies it; setting
+  // it again makes DefMDIChildProc put " - [name]" on the frame title.
+  if (raw->child) SetWindowTextW(raw->child, W(raw->doc.name));
 }
 
 DrawingWindow* App::Active() {
@@ -391,7 +394,7 @@ LRESULT App::FrameProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
       CLIENTCREATESTRUCT ccs{};
       ccs.idFirstChild = 50000;
       mdiClient_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
-                                   WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 0, 0, wnd,
+                                   WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 0, 0, wnd,
                                    nullptr, instance_handle_, &ccs);
       return 0;
     }
