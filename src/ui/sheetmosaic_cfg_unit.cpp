@@ -46,6 +46,27 @@ constexpr win::DesignRect kEdit11{102, 69, 136, 21};
 constexpr win::DesignRect kButton1{44, 460, 75, 25};
 constexpr win::DesignRect kButton2{125, 460, 75, 25};
 
+// How far right (96 DPI, in the parent) a caption may grow before it would run under the
+// next control or the group's frame. The design's widths were measured with a narrower
+// Japanese face than some systems link to Tahoma; where there is room, a caption grows
+// instead of being cut.
+constexpr int kGroupInner = 246;
+constexpr int kBeforeEdit1 = 100, kBeforeEdit2 = 173, kBeforeSizeEdits = 115, kBeforeCommandEdits = 100;
+
+int CaptionWidth96(win::Window& control, HFONT font, int extra96) {
+  HDC dc = GetDC(control.Handle());
+  if (!dc) return 0;
+  HGDIOBJ old = SelectObject(dc, font);
+  const WString text = control.Text();
+  // Measured the way the controls draw their captions, glyphs from linked fonts included.
+  RECT r{0, 0, 0, 0};
+  DrawTextW(dc, win::Wide(text), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(control.Handle(), dc);
+  const int dpi = static_cast<int>(control.Dpi());
+  return ((r.right - r.left) * 96 + dpi - 1) / dpi + extra96;
+}
+
 }  // namespace
 
 TForm3::TForm3(win::Form& owner) {
@@ -104,6 +125,18 @@ void TForm3::CreateControls() {
   Label9.Create(GroupBox4, kLabel9, u"コマンド説明");
   Edit11.Create(GroupBox4, kEdit11);
   GroupBox4.SetEnabled(false);
+
+  // A check box needs room for its box and the gap before the caption as well.
+  const int box = 20;
+  FitCaption(Label1, kBeforeEdit2, 0);
+  FitCaption(Label2, kGroupInner, 0);
+  FitCaption(CheckBox1, kBeforeEdit1, box);
+  FitCaption(CheckBox2, kBeforeEdit1, box);
+  FitCaption(CheckBox3, kGroupInner, box);
+  for (win::Label* label : {&Label3, &Label4, &Label6, &Label8}) FitCaption(*label, kBeforeSizeEdits, 0);
+  FitCaption(CheckBox5, kGroupInner, box);
+  FitCaption(CheckBox4, kGroupInner, box);
+  for (win::Label* label : {&Label5, &Label7, &Label9}) FitCaption(*label, kBeforeCommandEdits, 0);
 }
 
 void TForm3::CheckBox1Click() {
@@ -178,6 +211,25 @@ void TForm3::ReadBack(ShotSettings& shot, FormFields& fields) {
   state_.ReadBack(shot, fields);
 }
 
+void TForm3::FitCaption(win::Window& control, int maxRight96, int extra96) {
+  win::DesignRect bounds = control.DesignBounds();
+  const int room = maxRight96 - bounds.left;
+  int needed = CaptionWidth96(control, control.FontHandle(), extra96);
+  if (needed <= bounds.width) return;
+  if (room > bounds.width) {
+    bounds.width = needed < room ? needed : room;
+    control.SetDesignBounds(bounds);
+  }
+  // Still cut: a slightly smaller face, the largest that shows the whole caption.
+  for (std::size_t i = 0; i < smallFonts_.size() && needed > bounds.width; ++i) {
+    needed = CaptionWidth96(control, smallFonts_[i].ForDpi(control.Dpi()), extra96);
+    if (needed <= bounds.width || i + 1 == smallFonts_.size()) {
+      smallCaptions_.push_back({&control, i});
+      SendMessageW(control.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(smallFonts_[i].ForDpi(control.Dpi())), TRUE);
+    }
+  }
+}
+
 LRESULT TForm3::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_ACTIVATE) {
     // Keep the focus inside the dialog across activations, starting at the first
@@ -192,7 +244,14 @@ LRESULT TForm3::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
   }
-  return Form::HandleMessage(msg, wp, lp);
+  const LRESULT result = Form::HandleMessage(msg, wp, lp);
+  if (msg == WM_DPICHANGED) {
+    // The form has given every control its own font again.
+    for (const auto& [control, font] : smallCaptions_) {
+      SendMessageW(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(smallFonts_[font].ForDpi(Dpi())), TRUE);
+    }
+  }
+  return result;
 }
 
 }  // namespace sm

@@ -4,11 +4,16 @@
 // run the couplings there and show the result.
 #include <windows.h>
 
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "core/drawing_list.h"
 #include "core/settings_dialog.h"
 #include "ui/win/button.h"
 #include "ui/win/check_box.h"
 #include "ui/win/edit.h"
+#include "ui/win/font.h"
 #include "ui/win/form.h"
 #include "ui/win/group_box.h"
 #include "ui/win/label.h"
@@ -47,9 +52,15 @@ class TForm3 : public win::Form {
   // without running the handlers again.
   void ShowState(bool withTexts);
   void TakeTexts();
+  // Lets a caption grow up to maxRight96 (in the parent, 96 DPI), and where that is not
+  // enough gives the control a smaller face; extra96 is room beside the text (a box).
+  void FitCaption(win::Window& control, int maxRight96, int extra96);
 
   SettingsDialogState state_;
   HWND lastFocus_ = nullptr;
+  std::array<win::Font, 3> smallFonts_{win::Font(L"Tahoma", -10), win::Font(L"Tahoma", -9),
+                                       win::Font(L"Tahoma", -8)};
+  std::vector<std::pair<win::Window*, std::size_t>> smallCaptions_;
 };
 
 // The dialog while N3Click runs; nullptr otherwise.

@@ -1,21 +1,78 @@
 // The handlers of TForm2 that belong to the settings: the settings file read at creation
 // and written at destruction, and the settings dialog.
+#include <memory>
+
+#include "core/settings_file.h"
+#include "platform/win32/win32_files.h"
+#include "ui/sheetmosaic_cfg_unit.h"
 #include "ui/sheetmosaic_unit.h"
 
 namespace sm {
+namespace {
+
+// The main window's outer bounds as the settings file reads them; each assignment moves
+// or sizes the window at once.
+class MainFormBounds final : public FormBounds {
+ public:
+  explicit MainFormBounds(win::Form& form) : form_(form) {}
+  std::int32_t Top() const override { return form_.Top(); }
+  std::int32_t Left() const override { return form_.Left(); }
+  std::int32_t Width() const override { return form_.Width(); }
+  std::int32_t Height() const override { return form_.Height(); }
+  void SetTop(std::int32_t value) override { form_.SetTop(value); }
+  void SetLeft(std::int32_t value) override { form_.SetLeft(value); }
+  void SetWidth(std::int32_t value) override { form_.SetWidth(value); }
+  void SetHeight(std::int32_t value) override { form_.SetHeight(value); }
+
+ private:
+  win::Form& form_;
+};
+
+// The bounds to store. A minimised window reports the icon's parking place; what the
+// user gets back next time is the place it had before it was minimised.
+WindowBounds StoredBounds(win::Form& form) {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (IsIconic(form.Handle()) && GetWindowPlacement(form.Handle(), &placement)) {
+    const RECT& r = placement.rcNormalPosition;
+    return {r.top, r.left, r.right - r.left, r.bottom - r.top};
+  }
+  return {form.Top(), form.Left(), form.Width(), form.Height()};
+}
+
+}  // namespace
 
 void TForm2::ReadSettingsFile() {
-  // Hook: read the INI file beside the executable (window bounds with the position
-  // correction, names, flags, command settings).
+  Win32Files files;
+  MainFormBounds bounds(*this);
+  LoadSettings(files, SettingsPathFor(files.ExecutablePath()), bounds, GetSystemMetrics(SM_CXSCREEN),
+               GetSystemMetrics(SM_CYSCREEN), Shot, *this);
 }
 
 void TForm2::WriteSettingsFile() {
-  // Hook: write every stored setting to the INI file.
+  Win32Files files;
+  const SaveResult result =
+      SaveSettings(files, SettingsPathFor(files.ExecutablePath()), StoredBounds(*this), Shot, *this);
+  if (!result.ok) {
+    // The main window is on its way out; the box stands on its own.
+    const WString text = WriteFailedMessage(result.path);
+    MessageBoxW(nullptr, win::Wide(text), L"Sheetmosaic", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  }
 }
 
-// "設定...": the settings dialog.
+// "設定...": the settings dialog, alive only while this runs.
 void TForm2::N3Click() {
-  // Hook: create TForm3, fill it, show it modally and read it back on OK.
+  struct DialogScope {
+    std::unique_ptr<TForm3> dialog;
+    ~DialogScope() { Form3 = nullptr; }  // freed whatever the result, also on a throw
+  } scope{std::make_unique<TForm3>(*this)};
+  Form3 = scope.dialog.get();
+
+  Form3->Fill(Shot, *this);
+  if (Form3->ShowModal() != win::mrOk) return;
+  Form3->ReadBack(Shot, *this);
+  N2.SetCaption(LspCmdName);
+  SpeedButton2.SetCaption(LspCmdName);
 }
 
 }  // namespace sm

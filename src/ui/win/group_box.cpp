@@ -9,6 +9,14 @@ void GroupBox::Create(Window& parent, const DesignRect& bounds, const WString& c
 
 LRESULT GroupBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+    case WM_ERASEBKGND: {
+      // The group box control paints only its frame and caption, and the form clips its
+      // children, so nobody would paint the inside: fill it with the face colour.
+      RECT r{};
+      GetClientRect(Handle(), &r);
+      FillRect(reinterpret_cast<HDC>(wp), &r, GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       // The controls inside paint on the group's own face colour.
