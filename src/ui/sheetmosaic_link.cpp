@@ -1,23 +1,45 @@
-// The handlers of TForm2 that drive the CAD program: the capture pass, the re-capture
-// and the drawing activation. They run the capture logic on this window through
-// CaptureUi.
+// The main window's handlers that talk to the CAD program: the capture pass, the
+// re-capture and the activation by double-click. The logic lives in src/capture.
+#include "capture/capture_context.h"
 #include "ui/sheetmosaic_unit.h"
 
 namespace sm {
 
-// "キャプチャ": the capture pass over all open drawings.
+namespace {
+
+// The pass blocks the window for a few seconds per drawing; show that it is busy.
+class WaitCursor {
+ public:
+  WaitCursor() : previous_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
+  ~WaitCursor() { ::SetCursor(previous_); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  HCURSOR previous_;
+};
+
+}  // namespace
+
+// "キャプチャ": every open drawing of the CAD program into the grid.
 void TForm2::SpeedButton1Click() {
-  // Hook: run the capture pass here once the AutoCAD link is part of the module.
+  WaitCursor busy;
+  CaptureContext ctx{module_.Os.services, module_.Link, *this, DwgDocs, DwgBitmaps, Shot, *this};
+  RunCapturePass(ctx);
+  DrawGrid1.Invalidate();
 }
 
 // "再キャプチャ": the re-capture of the drawing under MoveX, MoveY.
 void TForm2::N5Click() {
-  // Hook: run the single-drawing re-capture here.
+  WaitCursor busy;
+  CaptureContext ctx{module_.Os.services, module_.Link, *this, DwgDocs, DwgBitmaps, Shot, *this};
+  RunRecapture(ctx);
 }
 
 // A double-click on a cell: that drawing becomes the CAD program's active one.
 void TForm2::DrawGrid1DblClick() {
-  // Hook: run the drawing activation here.
+  CaptureContext ctx{module_.Os.services, module_.Link, *this, DwgDocs, DwgBitmaps, Shot, *this};
+  ActivateDrawing(ctx);
 }
 
 }  // namespace sm

@@ -42,7 +42,7 @@ const MenuEntry kPopupMenu1[] = {
 }  // namespace
 
 TForm2::TForm2(SheetmosaicModule& module)
-    : DwgDocs(module.DwgDocs), DwgBitmaps(module.DwgBitmaps), Shot(module.Shot) {
+    : DwgDocs(module.DwgDocs), DwgBitmaps(module.DwgBitmaps), Shot(module.Shot), module_(module) {
   win::FormOptions options;
   options.caption = u"Sheetmosaic 2015/04/28";
   options.clientWidth96 = kClientWidth;

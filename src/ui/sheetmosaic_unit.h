@@ -5,6 +5,8 @@
 
 #include "capture/capture_ui.h"
 #include "core/drawing_list.h"
+#include "link/acad_link.h"
+#include "platform/win32/win32_services.h"
 #include "ui/win/combo_box.h"
 #include "ui/win/draw_grid.h"
 #include "ui/win/form.h"
@@ -21,8 +23,9 @@ struct SheetmosaicModule {
   DwgDocList DwgDocs;
   DwgBitmapList DwgBitmaps;
   ShotSettings Shot;
-  // The AutoCAD link (its window handles and lookups) joins the module here; the
-  // capture, the re-capture and the activation reach it through TForm2.
+  // The platform services and the CAD program's window handles with their lookups.
+  win32::Win32System Os;
+  AcadLink Link{Os.windows, Os.clock};
 };
 
 class TForm2 : public win::Form, public FormFields, public CaptureUi {
@@ -81,6 +84,7 @@ class TForm2 : public win::Form, public FormFields, public CaptureUi {
   void GridClientToScreen(std::int32_t& x, std::int32_t& y) override;
 
  private:
+  SheetmosaicModule& module_;
   void CreateControls();
   void WireEvents();
 };
