@@ -43,10 +43,11 @@ std::int32_t ComboBox::ItemValue(int index) const {
 // CB_GETCURSEL gives CB_ERR (-1) when nothing is selected.
 int ComboBox::ItemIndex() const { return static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0)); }
 
-// CB_SETCURSEL clears the selection for an index outside the list and sends no
-// CBN_SELCHANGE, so no OnChange runs.
+// CB_SETCURSEL sends no CBN_SELCHANGE, so no OnChange runs. An index past the items is
+// passed as -1: Windows clears the selection for it, but not every implementation does.
 void ComboBox::SetItemIndex(int index) {
-  SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index < 0 ? -1 : index), 0);
+  if (index < 0 || index >= Count()) index = -1;
+  SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 bool ComboBox::OnCommand(WORD code) {

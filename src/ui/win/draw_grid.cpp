@@ -14,8 +14,8 @@ namespace {
 
 const Window::OwnClass kGridClass{L"SmDrawGrid", CS_DBLCLKS, -1};
 
-// The light gray of the grid lines between cells.
-COLORREF GridLineColor() { return GetSysColor(COLOR_BTNFACE); }
+// The light gray (silver) of the grid lines between cells.
+constexpr COLORREF kGridLineColor = RGB(192, 192, 192);
 
 }  // namespace
 
@@ -172,7 +172,7 @@ void DrawGrid::PaintTo(HDC dc, int width, int height) {
 
   // Grid lines first, then the cells: a cell painted beyond its edges stays on top.
   {
-    PenHandle linePen(CreatePen(PS_SOLID, 1, GridLineColor()));
+    PenHandle linePen(CreatePen(PS_SOLID, 1, kGridLineColor));
     SelectGuard pen(dc, linePen.Get());
     for (int c = leftCol_; c <= lastCol; ++c) {
       const int x = CellRect(c, topRow_).right;
