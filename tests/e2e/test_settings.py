@@ -1,0 +1,245 @@
+"""The settings file beside the executable and the settings dialog, as a user meets them:
+a first start without a file, a file edited by hand, a file that cannot be written, and
+the dialog opened from the tool bar and confirmed or cancelled."""
+import codecs
+import os
+import stat
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import MAIN_TITLE, Session, main, win_path  # noqa: E402
+
+DIALOG_TITLE = "設定"
+ERROR_TITLE = "Sheetmosaic"
+WS_DISABLED = 0x08000000
+SCREEN_W, SCREEN_H = 1280, 1024  # the harness's virtual desktop
+
+ALL_KEYS = {
+    "Form": ["Top", "Left", "Width", "Height"],
+    "Vorn": ["BlkName1", "BlkName2", "AttName1", "AttName2", "AttFlag1", "AttFlag2", "ActiveFlag",
+             "LispFileName", "LispCmdName", "LispCommand"],
+    "Vornshot": ["CmtDispFlag", "CmtGetFlag"],
+}
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def read_ini_text(path):
+    data = read_bytes(path)
+    if data.startswith(codecs.BOM_UTF16_LE):
+        return data[2:].decode("utf-16-le")
+    if data.startswith(codecs.BOM_UTF8):
+        return data[3:].decode("utf-8")
+    return data.decode("utf-8")
+
+
+def parse_ini(text):
+    """Sections in file order, each an ordered list of (key, value)."""
+    sections = []
+    for line in text.splitlines():
+        line = line.strip()
+        if line.startswith("[") and line.endswith("]"):
+            sections.append((line[1:-1], []))
+        elif "=" in line and sections and not line.startswith(";"):
+            key, value = line.split("=", 1)
+            sections[-1][1].append((key.strip(), value.strip()))
+    return sections
+
+
+def ini_values(path):
+    return {(s, k): v for s, keys in parse_ini(read_ini_text(path)) for k, v in keys}
+
+
+class SettingsCase(unittest.TestCase):
+    """Helpers shared by the cases: start the program in a folder of its own, find its
+    windows and controls, end it through WM_CLOSE."""
+
+    def start_program(self, session, ini_text=None, ini_bytes=None):
+        exe = session.scratch_copy("Sheetmosaic.exe")
+        self.ini = os.path.join(os.path.dirname(exe), "Sheetmosaic.ini")
+        if ini_text is not None:
+            ini_bytes = ini_text.encode("utf-8")
+        if ini_bytes is not None:
+            with open(self.ini, "wb") as f:
+                f.write(ini_bytes)
+        program = session.start(exe)
+        main_window = session.wait_window(title=MAIN_TITLE)
+        return program, main_window
+
+    def close_program(self, session, program, main_window):
+        session.drv1("close", main_window["hwnd"])
+        self.assertEqual(program.wait(timeout=30), 0)
+
+    def child(self, session, parent, title, cls=None):
+        for c in session.children(parent["hwnd"]):
+            if c["title"] == title and (cls is None or c["class"].lower() == cls.lower()):
+                return c
+        self.fail("no control %r in window %r" % (title, parent["title"]))
+
+    def open_dialog(self, session, main_window):
+        button = self.child(session, main_window, "設定")
+        session.drv1("click", button["hwnd"], 10, 10)
+        return session.wait_window(title=DIALOG_TITLE, timeout_ms=20000)
+
+    def edits(self, session, dialog):
+        """Edit1 to Edit11, in the order of the design (by group, then row, then column)."""
+        found = [c for c in session.children(dialog["hwnd"]) if c["class"].lower() == "edit"]
+        found.sort(key=lambda c: (c["rect"]["top"], c["rect"]["left"]))
+        self.assertEqual(len(found), 11)
+        return found
+
+    def text(self, session, hwnd):
+        return session.drv1("window-text", hwnd)["text"]
+
+    def replace_text(self, session, edit, keys):
+        """Clicks into the field, clears it and types the keys."""
+        session.drv1("click", edit["hwnd"], 5, 5)
+        session.drv1("key", "END", *(["0x08"] * 12))  # backspace
+        session.drv1("key", *keys)
+
+
+class FirstStartTest(SettingsCase):
+    def test_no_file_gives_defaults_and_exit_writes_all_keys_in_order(self):
+        with Session("settings_first_start") as session:
+            program, main_window = self.start_program(session)
+            self.assertFalse(os.path.exists(self.ini))
+            self.assertEqual((main_window["client_width"], main_window["client_height"]), (747, 507))
+            dialog = self.open_dialog(session, main_window)
+            texts = [self.text(session, e["hwnd"]) for e in self.edits(session, dialog)]
+            self.assertEqual(texts, ["TITLE", "ZSHEET", "TITLE", "ZITEM9", "240", "168", "20", "42", "", "", ""])
+            session.drv1("close", dialog["hwnd"])
+            session.drv1("wait-gone", dialog["hwnd"])
+            rect = session.drv1("window-info", main_window["hwnd"])["rect"]
+            self.close_program(session, program, main_window)
+
+            raw = read_bytes(self.ini)
+            self.assertTrue(raw.startswith(codecs.BOM_UTF16_LE), "the file is not UTF-16 with a byte-order mark")
+            sections = parse_ini(read_ini_text(self.ini))
+            self.assertEqual([s for s, _ in sections], ["Form", "Vorn", "Vornshot"])
+            self.assertEqual({s: [k for k, _ in keys] for s, keys in sections}, ALL_KEYS)
+            values = ini_values(self.ini)
+            self.assertEqual((values["Form", "Left"], values["Form", "Top"]), (str(rect["left"]), str(rect["top"])))
+            self.assertEqual(values["Form", "Width"], str(rect["right"] - rect["left"]))
+            self.assertEqual(values["Form", "Height"], str(rect["bottom"] - rect["top"]))
+            self.assertEqual([values["Vorn", k] for k in ("BlkName1", "BlkName2", "AttName1", "AttName2",
+                                                          "AttFlag1", "AttFlag2", "ActiveFlag")],
+                             ["TITLE", "TITLE", "ZSHEET", "ZITEM9", "1", "0", "1"])
+            self.assertEqual((values["Vornshot", "CmtDispFlag"], values["Vornshot", "CmtGetFlag"]), ("0", "1"))
+
+
+class HandEditedFileTest(SettingsCase):
+    def test_position_rule_number_forms_and_extra_key(self):
+        ini = ("[Form]\r\nTop=1500\r\nLeft=2000\r\nWidth=0x300\r\nHeight= 546\r\n"
+               "[Vorn]\r\nBlkName1=図面枠\r\nAttName1=図番\r\nAttFlag1=2\r\nAttFlag2=yes\r\n"
+               "LispCmdName=実行\r\nMyOwnKey=keep me\r\n"
+               "[Vornshot]\r\nCmtDispFlag=0x1\r\nCmtGetFlag=0\r\n")
+        with Session("settings_hand_edited") as session:
+            program, main_window = self.start_program(session, ini_text=ini)  # UTF-8 without a mark
+            rect = session.drv1("window-info", main_window["hwnd"])["rect"]
+            self.assertEqual((rect["right"] - rect["left"], rect["bottom"] - rect["top"]), (768, 546))
+            self.assertEqual(rect["left"], (SCREEN_W + 768) // 2)
+            self.assertEqual(rect["top"], (SCREEN_H + 546) // 2)
+            # The stored command caption names the second tool button.
+            self.child(session, main_window, "実行")
+
+            dialog = self.open_dialog(session, main_window)
+            time.sleep(1)  # let every control paint before the picture
+            session.screenshot("dialog_from_hand_edited_file")
+            edits = self.edits(session, dialog)
+            self.assertEqual(self.text(session, edits[0]["hwnd"]), "図面枠")
+            self.assertEqual(self.text(session, edits[10]["hwnd"]), "実行")
+            # CmtGetFlag 0: the variant boxes, the name fields and their two labels are disabled.
+            children = {c["title"]: c for c in session.children(dialog["hwnd"]) if c["title"]}
+            for caption in ("シート番号", "ページ番号", "ブロック名", "属性名"):
+                self.assertTrue(children[caption]["style"] & WS_DISABLED, "%s is enabled" % caption)
+            for e in edits[:4]:
+                self.assertTrue(e["style"] & WS_DISABLED)
+            self.assertFalse(edits[4]["style"] & WS_DISABLED)
+            session.drv1("close", dialog["hwnd"])
+            session.drv1("wait-gone", dialog["hwnd"])
+            self.close_program(session, program, main_window)
+
+            values = ini_values(self.ini)
+            self.assertEqual(values["Vorn", "MyOwnKey"], "keep me")
+            self.assertEqual(values["Vorn", "BlkName1"], "図面枠")
+            self.assertEqual(values["Vorn", "AttFlag1"], "1")   # 2 reads as true
+            self.assertEqual(values["Vorn", "AttFlag2"], "0")   # yes is not a number
+            self.assertEqual(values["Vornshot", "CmtDispFlag"], "1")
+            self.assertEqual(values["Vornshot", "CmtGetFlag"], "0")
+            self.assertEqual(values["Form", "Left"], str((SCREEN_W + 768) // 2))
+
+
+class ReadOnlyFileTest(SettingsCase):
+    def test_error_box_names_the_file_and_the_program_still_ends(self):
+        ini = "[Vorn]\r\nBlkName1=OLD\r\n"
+        with Session("settings_read_only") as session:
+            program, main_window = self.start_program(session, ini_text=ini)
+            os.chmod(self.ini, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
+            try:
+                session.drv1("close", main_window["hwnd"])
+                box = session.wait_window(title=ERROR_TITLE, timeout_ms=20000)
+                session.screenshot("write_error")
+                texts = [c["title"] for c in session.children(box["hwnd"])]
+                expected = win_path(self.ini) + " に書き込めません。"
+                self.assertIn(expected, texts)
+                ok = [c for c in session.children(box["hwnd"]) if c["class"].lower() == "button"][0]
+                session.drv1("click", ok["hwnd"], 5, 5)
+                self.assertEqual(program.wait(timeout=30), 0)
+                self.assertEqual(read_bytes(self.ini), ini.encode("utf-8"))
+            finally:
+                os.chmod(self.ini, stat.S_IRUSR | stat.S_IWUSR)
+
+
+class DialogTest(SettingsCase):
+    def test_ok_stores_the_edits_and_the_choice(self):
+        with Session("settings_dialog_ok") as session:
+            program, main_window = self.start_program(session, ini_text="[Vorn]\r\nLispCmdName=実行\r\n")
+            dialog = self.open_dialog(session, main_window)
+            time.sleep(1)
+            session.screenshot("dialog")
+            # Esc does not close the dialog.
+            session.drv1("key", "--hwnd", dialog["hwnd"], "ESCAPE")
+            time.sleep(0.5)
+            self.assertTrue(session.drv1("window-info", dialog["hwnd"])["visible"])
+
+            edits = self.edits(session, dialog)
+            self.replace_text(session, edits[0], ["B", "L", "K"])  # BlkName1
+            page = self.child(session, dialog, "ページ番号")
+            session.drv1("click", page["hwnd"], 5, 8)
+            session.drv1("click", self.child(session, dialog, "OK")["hwnd"], 10, 10)
+            session.drv1("wait-gone", dialog["hwnd"], "--timeout-ms", 10000)
+            # The command caption stays on the tool button.
+            self.child(session, main_window, "実行")
+            self.close_program(session, program, main_window)
+
+            values = ini_values(self.ini)
+            self.assertEqual(values["Vorn", "BlkName1"], "blk")
+            self.assertEqual((values["Vorn", "AttFlag1"], values["Vorn", "AttFlag2"]), ("0", "1"))
+            self.assertEqual(values["Vorn", "LispCmdName"], "実行")
+
+    def test_cancel_and_close_box_change_nothing(self):
+        with Session("settings_dialog_cancel") as session:
+            program, main_window = self.start_program(session)
+            for how in ("cancel", "close box"):
+                dialog = self.open_dialog(session, main_window)
+                edits = self.edits(session, dialog)
+                self.replace_text(session, edits[1], ["Q"])
+                session.drv1("click", self.child(session, dialog, "ページ番号")["hwnd"], 5, 8)
+                if how == "cancel":
+                    session.drv1("click", self.child(session, dialog, "キャンセル")["hwnd"], 10, 10)
+                else:
+                    session.drv1("close", dialog["hwnd"])
+                session.drv1("wait-gone", dialog["hwnd"], "--timeout-ms", 10000)
+            self.close_program(session, program, main_window)
+            values = ini_values(self.ini)
+            self.assertEqual(values["Vorn", "AttName1"], "ZSHEET")
+            self.assertEqual((values["Vorn", "AttFlag1"], values["Vorn", "AttFlag2"]), ("1", "0"))
+
+
+if __name__ == "__main__":
+    main()
