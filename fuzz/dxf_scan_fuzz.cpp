@@ -3,16 +3,20 @@
 // Besides looking for crashes, it checks two things that must hold for any input:
 // the byte line splitter agrees with the plain rule, and a file without a
 // byte-order mark scans exactly like the same text re-encoded as UTF-16 (the
-// byte path and the code-unit path give the same value or the same error line).
+// byte path and the code-unit path give the same value or the same error line),
+// and reading the bytes in small pieces through the stream gives what reading
+// them from memory gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/dxf_scan.h"
+#include "core/dxf_stream.h"
 #include "core/dxf_text.h"
 
 namespace {
@@ -31,6 +35,26 @@ std::vector<std::string_view> SplitPlain(std::string_view text) {
   return lines;
 }
 
+// Hands out the bytes in pieces of 1 to 13 bytes.
+class Pieces : public sm::ByteSource {
+ public:
+  explicit Pieces(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    std::size_t n = 1 + (reads_++ * 7) % 13;
+    if (n > size) n = size;
+    if (n > bytes_.size() - at_) n = bytes_.size() - at_;
+    std::memcpy(buffer, bytes_.data() + at_, n);
+    at_ += n;
+    return n;
+  }
+  void Rewind() override { at_ = 0; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+  std::size_t reads_ = 0;
+};
+
 struct Outcome {
   sm::WString value;
   std::optional<std::size_t> errorLine;
@@ -40,6 +64,15 @@ struct Outcome {
 Outcome Scan(std::string_view bytes, sm::WStringView blk, sm::WStringView att) {
   try {
     return {sm::ScanBlockAttribute(bytes, blk, att, sm::DecodeCp1252), std::nullopt};
+  } catch (const sm::DxfFormatError& e) {
+    return {{}, e.line};
+  }
+}
+
+Outcome ScanStreamed(std::string_view bytes, sm::WStringView blk, sm::WStringView att) {
+  Pieces source(bytes);
+  try {
+    return {sm::ScanBlockAttribute(source, blk, att, sm::DecodeCp1252), std::nullopt};
   } catch (const sm::DxfFormatError& e) {
     return {{}, e.line};
   }
@@ -69,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool marked = sm::DetectDxfBom(bytes).encoding != sm::DxfEncoding::Ansi;
   for (const auto& names : kNames) {
     const Outcome asBytes = Scan(bytes, names[0], names[1]);
+    if (!(ScanStreamed(bytes, names[0], names[1]) == asBytes)) std::abort();
     if (!marked) {
       const Outcome asUnits = Scan(AsUtf16Le(sm::DecodeCp1252(bytes)), names[0], names[1]);
       if (!(asBytes == asUnits)) std::abort();

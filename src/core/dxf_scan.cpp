@@ -48,12 +48,32 @@ bool TrimmedIsOne(Line<Unit> line) {
   return end - begin == 1 && line[begin] == static_cast<Unit>('1');
 }
 
+#if defined(__GNUC__) || defined(__clang__)
+#define SM_HOT_INLINE [[gnu::always_inline]] inline
+#else
+#define SM_HOT_INLINE inline
+#endif
+
 // A decimal 32-bit integer with optional leading spaces and sign, and nothing after it.
+// Every pair of the file passes here, so the usual shape (spaces, then up to nine
+// digits, which cannot overflow) goes first.
 template <class Unit>
-bool ParseGroupCode(Line<Unit> line, std::int32_t& code) {
+SM_HOT_INLINE bool ParseGroupCode(Line<Unit> line, std::int32_t& code) {
   std::size_t i = 0;
   const std::size_t n = line.size();
   while (i < n && line[i] == static_cast<Unit>(' ')) ++i;
+  if (i < n && n - i <= 9) {
+    std::uint32_t value = static_cast<std::uint32_t>(Unsigned(line[i])) - '0';
+    if (value <= 9) {
+      for (++i; i < n; ++i) {
+        const auto digit = static_cast<std::uint32_t>(Unsigned(line[i])) - '0';
+        if (digit > 9) return false;
+        value = value * 10 + digit;
+      }
+      code = static_cast<std::int32_t>(value);
+      return true;
+    }
+  }
   bool negative = false;
   if (i < n && (line[i] == static_cast<Unit>('+') || line[i] == static_cast<Unit>('-'))) {
     negative = line[i] == static_cast<Unit>('-');
@@ -102,13 +122,12 @@ std::string Shorten(std::string text) {
 }
 
 template <class Unit, class Lines, class Text>
-WString ScanPairs(Lines lines, const Text& text, WStringView blkName, WStringView attName) {
+WString ScanPairs(Lines& lines, const Text& text, WStringView blkName, WStringView attName) {
   Line<Unit> line;
 
   // The scan starts with the pair after the first line reading ENTITIES; with
   // none, at pair 1. The search walks the same lines the scan then continues on,
   // so a regular file is read once, front to back.
-  const Lines fromStart = lines;
   std::size_t number = 0;
   bool found = false;
   while (lines.Next(line)) {
@@ -123,7 +142,7 @@ WString ScanPairs(Lines lines, const Text& text, WStringView blkName, WStringVie
     codeLine = (number / 2 + 1) * 2;
     if (number % 2 == 0 && !lines.Next(line)) return {};
   } else {
-    lines = fromStart;
+    lines.Restart();
     if (!lines.Next(line) || !lines.Next(line)) return {};
     codeLine = 2;
   }
@@ -131,17 +150,24 @@ WString ScanPairs(Lines lines, const Text& text, WStringView blkName, WStringVie
   bool insideInsert = false;   // INSERT flag
   bool follows = false;        // follow flag: the reference announced attributes
   bool insideAttrib = false;   // ATTRIB flag
-  Line<Unit> heldBlock{}, heldValue{}, heldTag{};
+  // Held as copies: a line's text may not outlive the reading of the next one. The
+  // tag is compared as soon as it is held, so it can stay a view.
+  std::basic_string<Unit> heldBlock, heldValue;
+  Line<Unit> heldTag;
   enum class Known { Unknown, Yes, No } blockMatches = Known::Unknown;
 
   Line<Unit> codeText, value;
-  // A pair is read only when its value line exists: an odd last line never is.
   for (;; codeLine += 2) {
-    if (!lines.Next(codeText) || !lines.Next(value)) return {};
-    std::int32_t code;
-    if (!ParseGroupCode(codeText, code)) {
-      throw DxfFormatError(codeLine, Shorten(ToUtf8(text.Decode(codeText))));
-    }
+    if (!lines.Next(codeText)) return {};
+    // The code is converted before the value line is read, since reading on may
+    // end the code line's view; but a pair counts only when its value line exists,
+    // so an odd last line never raises.
+    std::int32_t code = 0;
+    const bool isNumber = ParseGroupCode(codeText, code);
+    std::string badCode;
+    if (!isNumber) badCode = Shorten(ToUtf8(text.Decode(codeText)));
+    if (!lines.Next(value)) return {};
+    if (!isNumber) throw DxfFormatError(codeLine, badCode);
     switch (code) {
       case 0:
         // The four words differ, so at most one of these applies to a pair.
@@ -152,29 +178,29 @@ WString ScanPairs(Lines lines, const Text& text, WStringView blkName, WStringVie
         } else if (Equals(value, "INSERT")) {
           insideInsert = true;
           follows = insideAttrib = false;
-          heldBlock = {};
+          heldBlock.clear();
           blockMatches = Known::Unknown;
         } else if (Equals(value, "ENDSEC")) {
           return {};
         }
         break;
       case 1:
-        if (insideInsert && insideAttrib) heldValue = value;
+        if (insideInsert && insideAttrib) heldValue.assign(value);
         break;
       case 2:
         // Both tests can apply to one pair: a reference whose name came before its
         // group 66 takes the first tag as its block name.
         if (insideInsert && follows && heldBlock.empty()) {
-          heldBlock = value;
+          heldBlock.assign(value);
           blockMatches = Known::Unknown;
         }
         if (insideInsert && insideAttrib) {
           heldTag = value;
           if (blockMatches == Known::Unknown) {
-            blockMatches = text.Decode(heldBlock) == blkName ? Known::Yes : Known::No;
+            blockMatches = text.Decode(Line<Unit>(heldBlock)) == blkName ? Known::Yes : Known::No;
           }
           if (blockMatches == Known::Yes && text.Decode(heldTag) == attName) {
-            return text.Decode(heldValue);
+            return text.Decode(Line<Unit>(heldValue));
           }
         }
         break;
@@ -198,18 +224,37 @@ WString ScanBlockAttribute(std::string_view fileBytes, WStringView blkName, WStr
                            const AnsiDecoder& decodeAnsi) {
   const DxfBom bom = DetectDxfBom(fileBytes);
   const std::string_view body = fileBytes.substr(bom.length);
-  switch (bom.encoding) {
-    case DxfEncoding::Utf16Le:
-    case DxfEncoding::Utf16Be: {
-      const std::u16string units = DecodeUtf16(body, bom.encoding == DxfEncoding::Utf16Be);
-      return ScanPairs<char16_t>(Utf16Lines(units), Utf16Text{}, blkName, attName);
-    }
-    case DxfEncoding::Utf8:
-      return ScanPairs<char>(ByteLines(body), ByteText(true, decodeAnsi), blkName, attName);
-    case DxfEncoding::Ansi:
-      break;
+  if (bom.encoding == DxfEncoding::Utf16Le || bom.encoding == DxfEncoding::Utf16Be) {
+    const std::u16string units = DecodeUtf16(body, bom.encoding == DxfEncoding::Utf16Be);
+    Utf16Lines lines(units);
+    return ScanPairs<char16_t>(lines, Utf16Text{}, blkName, attName);
   }
-  return ScanPairs<char>(ByteLines(body), ByteText(false, decodeAnsi), blkName, attName);
+  ByteLines lines(body);
+  return ScanPairs<char>(lines, ByteText(bom.encoding == DxfEncoding::Utf8, decodeAnsi), blkName,
+                         attName);
+}
+
+WString ScanBlockAttribute(ByteSource& source, WStringView blkName, WStringView attName,
+                           const AnsiDecoder& decodeAnsi) {
+  char head[3];
+  std::size_t got = 0;
+  while (got < sizeof head) {
+    const std::size_t n = source.Read(head + got, sizeof head - got);
+    if (n == 0) break;
+    got += n;
+  }
+  const DxfBom bom = DetectDxfBom(std::string_view(head, got));
+  if (bom.encoding == DxfEncoding::Utf16Le || bom.encoding == DxfEncoding::Utf16Be) {
+    // Rare enough to be read whole and decoded once.
+    std::string bytes(head, got);
+    char chunk[1 << 16];
+    for (std::size_t n; (n = source.Read(chunk, sizeof chunk)) > 0;) bytes.append(chunk, n);
+    return ScanBlockAttribute(bytes, blkName, attName, decodeAnsi);
+  }
+  source.Rewind();
+  StreamLines lines(source, bom.length);
+  return ScanPairs<char>(lines, ByteText(bom.encoding == DxfEncoding::Utf8, decodeAnsi), blkName,
+                         attName);
 }
 
 }  // namespace sm

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/dxf_stream.h"
 #include "core/dxf_text.h"
 #include "core/text.h"
 
@@ -30,6 +31,12 @@ using AnsiDecoder = std::function<WString(std::string_view)>;
 // names are not special here (the caller returns before scanning for them).
 // Throws DxfFormatError for a bad group code inside the scanned range.
 WString ScanBlockAttribute(std::string_view fileBytes, WStringView blkName, WStringView attName,
+                           const AnsiDecoder& decodeAnsi);
+
+// The same scan reading the file from source as it goes, through one small buffer
+// (the file is rewound only when it has no line reading "ENTITIES"; a UTF-16 file
+// is read whole). Also throws what source throws.
+WString ScanBlockAttribute(ByteSource& source, WStringView blkName, WStringView attName,
                            const AnsiDecoder& decodeAnsi);
 
 }  // namespace sm

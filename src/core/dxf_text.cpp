@@ -21,42 +21,34 @@ constexpr char16_t kCp1252High[32] = {
 
 constexpr std::size_t kBlock = 64;
 
-// One bit per byte of a 64-byte block that is CR, LF or NUL.
-std::uint64_t BreakMask(const char* p) {
+// One bit per byte of a 64-byte block that ends a line: LF, NUL, and CR unless an LF
+// follows (nextIsLf tells whether the byte after the block is one).
+std::uint64_t LineEndMask(const char* p, bool nextIsLf) {
+  std::uint64_t cr = 0, lf = 0, nul = 0;
 #ifdef SM_DXF_SSE2
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i nul = _mm_setzero_si128();
-  std::uint64_t mask = 0;
+  const __m128i crs = _mm_set1_epi8('\r');
+  const __m128i lfs = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
   for (int i = 0; i < 4; ++i) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                                     _mm_cmpeq_epi8(v, nul));
-    mask |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)))
-            << (16 * i);
+    const auto bits = [&](__m128i hit) {
+      return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)))
+             << (16 * i);
+    };
+    cr |= bits(_mm_cmpeq_epi8(v, crs));
+    lf |= bits(_mm_cmpeq_epi8(v, lfs));
+    nul |= bits(_mm_cmpeq_epi8(v, zero));
   }
-  return mask;
 #else
-  std::uint64_t mask = 0;
   for (std::size_t i = 0; i < kBlock; ++i) {
-    const char c = p[i];
-    if (c == '\r' || c == '\n' || c == '\0') mask |= std::uint64_t{1} << i;
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (p[i] == '\r') cr |= bit;
+    if (p[i] == '\n') lf |= bit;
+    if (p[i] == '\0') nul |= bit;
   }
-  return mask;
 #endif
-}
-
-int LowestBit(std::uint64_t mask) {
-#if defined(__GNUC__) || defined(__clang__)
-  return __builtin_ctzll(mask);
-#else
-  int n = 0;
-  while (!(mask & 1)) {
-    mask >>= 1;
-    ++n;
-  }
-  return n;
-#endif
+  const std::uint64_t lfAfter = (lf >> 1) | (static_cast<std::uint64_t>(nextIsLf) << 63);
+  return lf | nul | (cr & ~lfAfter);
 }
 
 }  // namespace
@@ -88,46 +80,30 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
   return units;
 }
 
-bool ByteLines::Next(std::string_view& line) {
-  if (next_ >= end_) return false;
-  for (;;) {
-    while (mask_ == 0) {
-      if (blockEnd_ >= end_) {
-        // No break up to the end: the rest is the last line.
-        line = std::string_view(data_ + next_, end_ - next_);
-        next_ = end_;
-        return true;
-      }
-      blockStart_ = blockEnd_;
-      if (end_ - blockStart_ >= kBlock) {
-        mask_ = BreakMask(data_ + blockStart_);
-      } else {
-        // The short tail goes through a padded copy so that no byte past the
-        // buffer is read; the padding is not a break.
-        char tail[kBlock];
-        std::memset(tail, 'x', kBlock);
-        std::memcpy(tail, data_ + blockStart_, end_ - blockStart_);
-        mask_ = BreakMask(tail);
-      }
-      blockEnd_ = blockStart_ + kBlock;
-    }
-    const std::size_t at = blockStart_ + LowestBit(mask_);
-    mask_ &= mask_ - 1;
-    if (at < next_) continue;  // the LF of a CR LF, consumed with its CR
-    const char c = data_[at];
-    if (c == '\0') {
-      end_ = at;
-      mask_ = 0;
-      if (at == next_) return false;
-      line = std::string_view(data_ + next_, at - next_);
-      next_ = at;
-      return true;
-    }
-    line = std::string_view(data_ + next_, at - next_);
-    next_ = at + 1;
-    if (c == '\r' && next_ < end_ && data_[next_] == '\n') ++next_;
-    return true;
+bool ByteLines::Refill() {
+  if (blockEnd_ >= end_) return false;
+  blockStart_ = blockEnd_;
+  blockEnd_ = blockStart_ + kBlock;
+  if (blockEnd_ <= size_) {
+    mask_ = LineEndMask(data_ + blockStart_, blockEnd_ < size_ && data_[blockEnd_] == '\n');
+  } else {
+    // The short tail goes through a padded copy so that no byte past the buffer is
+    // read; the padding ends no line.
+    char tail[kBlock];
+    std::memset(tail, 'x', kBlock);
+    std::memcpy(tail, data_ + blockStart_, size_ - blockStart_);
+    mask_ = LineEndMask(tail, false);
   }
+  return true;
+}
+
+bool ByteLines::EndAtNul(std::size_t at, std::string_view& line) {
+  end_ = at;
+  mask_ = 0;
+  if (at == next_) return false;
+  line = std::string_view(data_ + next_, at - next_);
+  next_ = at;
+  return true;
 }
 
 bool Utf16Lines::Next(std::u16string_view& line) {

@@ -37,30 +37,82 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian);
 
 // Splits bytes into lines. A line ends at CR LF, a lone CR or a lone LF; a line
 // break at the very end adds no empty line; a NUL byte ends the text.
-// Copying a ByteLines keeps its position, so a copy can re-read from there.
+//
+// The bytes are examined 64 at a time into a mask of line ends (LF, NUL, and CR
+// not followed by LF), so that a line costs a bit scan and not a byte loop; a
+// DXF file's lines are short, a few bytes each, and there are millions of them.
 class ByteLines {
  public:
-  explicit ByteLines(std::string_view text) : data_(text.data()), end_(text.size()) {}
+  // lastPiece false: more text follows, and the piece given ends right after a
+  // line end (a lone CR in it is known not to be the first half of a CR LF).
+  explicit ByteLines(std::string_view text, bool lastPiece = true)
+      : data_(text.data()), size_(text.size()), end_(text.size()), lastPiece_(lastPiece) {}
+
   // The next line (without its break); false when the text has no more lines.
-  bool Next(std::string_view& line);
+  bool Next(std::string_view& line) {
+    if (next_ >= end_) return false;
+    while (mask_ == 0) {
+      if (!Refill()) {
+        if (!lastPiece_) return false;
+        line = std::string_view(data_ + next_, end_ - next_);
+        next_ = end_;
+        return true;
+      }
+    }
+    const std::size_t at = blockStart_ + static_cast<std::size_t>(LowestBit(mask_));
+    mask_ &= mask_ - 1;
+    const char c = data_[at];
+    if (c == '\0') return EndAtNul(at, line);
+    std::size_t stop = at;
+    if (c == '\n' && at > next_ && data_[at - 1] == '\r') --stop;
+    line = std::string_view(data_ + next_, stop - next_);
+    next_ = at + 1;
+    return true;
+  }
+
+  // Whether a NUL has ended the text.
+  bool Ended() const { return end_ < size_; }
+
+  // Goes back to the first line.
+  void Restart() { *this = ByteLines(std::string_view(data_, size_), lastPiece_); }
 
  private:
+  static int LowestBit(std::uint64_t mask) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctzll(mask);
+#else
+    int n = 0;
+    while (!(mask & 1)) {
+      mask >>= 1;
+      ++n;
+    }
+    return n;
+#endif
+  }
+  // Loads the mask of the next block; false when no block is left.
+  bool Refill();
+  bool EndAtNul(std::size_t at, std::string_view& line);
+
   const char* data_;
+  std::size_t size_;           // the whole buffer
   std::size_t next_ = 0;       // where the next line starts
   std::size_t end_;            // end of the text; moves back to a NUL once one is seen
   std::size_t blockStart_ = 0;  // offset of the block that mask_ describes
   std::size_t blockEnd_ = 0;    // offset of the next block to examine
-  std::uint64_t mask_ = 0;     // CR, LF and NUL positions of the block not yet consumed
+  std::uint64_t mask_ = 0;     // line ends in the block not yet consumed
+  bool lastPiece_;
 };
 
 // The same splitting over UTF-16 code units (a NUL unit ends the text).
 class Utf16Lines {
  public:
-  explicit Utf16Lines(std::u16string_view text) : text_(text) {}
+  explicit Utf16Lines(std::u16string_view text) : text_(text), whole_(text) {}
   bool Next(std::u16string_view& line);
+  void Restart() { *this = Utf16Lines(whole_); }
 
  private:
   std::u16string_view text_;
+  std::u16string_view whole_;
   std::size_t next_ = 0;
 };
 

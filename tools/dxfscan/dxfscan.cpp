@@ -7,21 +7,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "core/dxf_scan.h"
+#include "core/dxf_stream.h"
 #include "core/text.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
-#else
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -29,129 +26,79 @@ namespace {
 constexpr const char* kUsage =
     "usage: dxfscan [--read] FILE BLOCK TAG\n"
     "Prints the value of the first attribute TAG of a block reference BLOCK in the\n"
-    "ENTITIES section of the DXF file FILE (names compared exactly).\n"
-    "  --read  read the file into a buffer instead of mapping it\n";
+    "ENTITIES section of the DXF file FILE (names compared exactly, as the capture does).\n"
+    "  --read  read the whole file into memory first, as the capture does, instead of\n"
+    "          scanning it as it is read\n";
 
-// The file's bytes, mapped or read; the view stays valid while the object lives.
-class FileBytes {
+// A file read without stdio's own buffer: the scan brings its own.
+class File : public sm::ByteSource {
  public:
-  FileBytes() = default;
-  FileBytes(const FileBytes&) = delete;
-  FileBytes& operator=(const FileBytes&) = delete;
-  ~FileBytes() {
-#ifndef _WIN32
-    if (mapped_) munmap(const_cast<char*>(view_.data()), view_.size());
+  explicit File(const std::u16string& path) {
+#ifdef _WIN32
+    file_ = _wfopen(reinterpret_cast<const wchar_t*>(path.c_str()), L"rb");
+#else
+    file_ = std::fopen(sm::ToUtf8(path).c_str(), "rb");
 #endif
+    if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
+  }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File() override {
+    if (file_) std::fclose(file_);
+  }
+  bool is_open() const { return file_ != nullptr; }
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    const std::size_t got = std::fread(buffer, 1, size, file_);
+    if (got < size && std::ferror(file_)) throw std::runtime_error(std::strerror(errno));
+    return got;
+  }
+  void Rewind() override {
+    if (std::fseek(file_, 0, SEEK_SET) != 0) throw std::runtime_error(std::strerror(errno));
   }
 
-  std::string_view view() const { return view_; }
-
-  // Reads the whole file with one read into a buffer of its size.
-  bool Read(const std::u16string& path, std::string& error);
-  // Maps the file where the platform offers it, otherwise reads it.
-  bool Map(const std::u16string& path, std::string& error);
+  // The file's size as it stands now, or 0 when it cannot be told.
+  std::size_t Size() {
+#ifdef _WIN32
+    const bool ok = _fseeki64(file_, 0, SEEK_END) == 0;
+    const long long size = ok ? _ftelli64(file_) : 0;
+#else
+    const bool ok = fseeko(file_, 0, SEEK_END) == 0;
+    const long long size = ok ? static_cast<long long>(ftello(file_)) : 0;
+#endif
+    Rewind();
+    return size > 0 ? static_cast<std::size_t>(size) : 0;
+  }
 
  private:
-  std::string buffer_;
-  std::string_view view_;
-  bool mapped_ = false;
+  std::FILE* file_ = nullptr;
 };
 
-#ifdef _WIN32
-
-bool FileBytes::Read(const std::u16string& path, std::string& error) {
-  FILE* f = _wfopen(reinterpret_cast<const wchar_t*>(path.c_str()), L"rb");
-  if (!f) {
-    error = std::strerror(errno);
-    return false;
+// One read into a buffer of the file's size, then on to the end should it have grown.
+std::string ReadAll(File& file) {
+  std::string bytes(file.Size(), '\0');
+  std::size_t filled = 0;
+  for (std::size_t n; filled < bytes.size() &&
+                      (n = file.Read(bytes.data() + filled, bytes.size() - filled)) > 0;) {
+    filled += n;
   }
-  std::string data;
+  bytes.resize(filled);
   char chunk[1 << 16];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.append(chunk, got);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
-    error = "read error";
-    return false;
-  }
-  buffer_ = std::move(data);
-  view_ = buffer_;
-  return true;
+  for (std::size_t n; (n = file.Read(chunk, sizeof chunk)) > 0;) bytes.append(chunk, n);
+  return bytes;
 }
 
-bool FileBytes::Map(const std::u16string& path, std::string& error) { return Read(path, error); }
-
+#ifdef _WIN32
 sm::WString DecodeAnsi(std::string_view bytes) {
   if (bytes.empty()) return {};
-  const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  const int size = static_cast<int>(bytes.size());
+  const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
   std::wstring wide(n, L'\0');
-  MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
+  MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), n);
   return sm::WString(wide.begin(), wide.end());
 }
-
 #else
-
-bool FileBytes::Read(const std::u16string& path, std::string& error) {
-  const int fd = open(sm::ToUtf8(path).c_str(), O_RDONLY);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? "is a folder" : std::strerror(errno);
-    close(fd);
-    return false;
-  }
-  buffer_.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t got = read(fd, buffer_.data() + done, buffer_.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      error = std::strerror(errno);
-      close(fd);
-      return false;
-    }
-    if (got == 0) break;  // the file shrank meanwhile
-    done += static_cast<std::size_t>(got);
-  }
-  close(fd);
-  buffer_.resize(done);
-  view_ = buffer_;
-  return true;
-}
-
-// Mapping hands the page cache's pages to the scan: no copy, and no fresh pages
-// to fault in and clear, which costs more than the scan itself.
-bool FileBytes::Map(const std::u16string& path, std::string& error) {
-  const int fd = open(sm::ToUtf8(path).c_str(), O_RDONLY);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? "is a folder" : std::strerror(errno);
-    close(fd);
-    return false;
-  }
-  if (st.st_size == 0) {
-    close(fd);
-    view_ = {};
-    return true;
-  }
-  void* at = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-  close(fd);
-  if (at == MAP_FAILED) return Read(path, error);
-  mapped_ = true;
-  view_ = std::string_view(static_cast<const char*>(at), static_cast<std::size_t>(st.st_size));
-  return true;
-}
-
 sm::WString DecodeAnsi(std::string_view bytes) { return sm::DecodeCp1252(bytes); }
-
 #endif
 
 int Run(const std::u16string* args, int count) {
@@ -166,14 +113,15 @@ int Run(const std::u16string* args, int count) {
     return 1;
   }
   const std::string fileName = sm::ToUtf8(args[0]);
-  FileBytes file;
-  std::string error;
-  if (!(readWhole ? file.Read(args[0], error) : file.Map(args[0], error))) {
-    std::fprintf(stderr, "dxfscan: cannot read %s: %s\n", fileName.c_str(), error.c_str());
+  File file(args[0]);
+  if (!file.is_open()) {
+    std::fprintf(stderr, "dxfscan: cannot read %s: %s\n", fileName.c_str(), std::strerror(errno));
     return 3;
   }
   try {
-    const sm::WString value = sm::ScanBlockAttribute(file.view(), args[1], args[2], DecodeAnsi);
+    const sm::WString value =
+        readWhole ? sm::ScanBlockAttribute(ReadAll(file), args[1], args[2], DecodeAnsi)
+                  : sm::ScanBlockAttribute(file, args[1], args[2], DecodeAnsi);
     if (!value.empty()) {
       const std::string out = sm::ToUtf8(value) + "\n";
       std::fwrite(out.data(), 1, out.size(), stdout);
@@ -181,21 +129,26 @@ int Run(const std::u16string* args, int count) {
   } catch (const sm::DxfFormatError& e) {
     std::fprintf(stderr, "dxfscan: %s: %s\n", fileName.c_str(), e.what());
     return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "dxfscan: cannot read %s: %s\n", fileName.c_str(), e.what());
+    return 3;
   }
   return 0;
 }
+
+constexpr int kMaxArgs = 8;
 
 }  // namespace
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
-  std::u16string args[8];
   const int count = argc - 1;
-  if (count > 8) {
+  if (count > kMaxArgs) {
     std::fputs(kUsage, stderr);
     return 1;
   }
+  std::u16string args[kMaxArgs];
   for (int i = 0; i < count; ++i) {
     const std::wstring_view arg(argv[i + 1]);
     args[i] = std::u16string(arg.begin(), arg.end());
@@ -204,12 +157,12 @@ int wmain(int argc, wchar_t** argv) {
 }
 #else
 int main(int argc, char** argv) {
-  std::u16string args[8];
   const int count = argc - 1;
-  if (count > 8 || count < 0) {
+  if (count > kMaxArgs) {
     std::fputs(kUsage, stderr);
     return 1;
   }
+  std::u16string args[kMaxArgs];
   for (int i = 0; i < count; ++i) args[i] = sm::FromUtf8(argv[i + 1]);
   return Run(args, count);
 }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/dxf_test_source.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,8 +55,31 @@ const Lines kWorkedExample = {"  0",    "SECTION", "  2",    "ENTITIES", "  0", 
                               "  0",    "ATTRIB",  "  1",    "A-101",    "  2",    "ZSHEET",
                               "  0",    "SEQEND",  "  0",    "ENDSEC",   "  0",    "EOF"};
 
+// Scans the bytes held in memory and, again, streamed in small uneven pieces: both
+// readings must give the same value or fail on the same line.
+WString ScanWith(const std::string& bytes, WStringView blk, WStringView att,
+                 const AnsiDecoder& decoder) {
+  WString streamed;
+  std::optional<std::size_t> streamError;
+  PieceSource source(bytes);
+  try {
+    streamed = ScanBlockAttribute(source, blk, att, decoder);
+  } catch (const DxfFormatError& e) {
+    streamError = e.line;
+  }
+  try {
+    const WString value = ScanBlockAttribute(bytes, blk, att, decoder);
+    EXPECT_EQ(streamError, std::nullopt) << "only the streamed reading failed";
+    EXPECT_EQ(streamed, value) << "streamed reading differs";
+    return value;
+  } catch (const DxfFormatError& e) {
+    EXPECT_EQ(streamError, e.line) << "the streamed reading differs";
+    throw;
+  }
+}
+
 WString Scan(const std::string& bytes, WStringView blk = u"TITLE", WStringView att = u"ZSHEET") {
-  return ScanBlockAttribute(bytes, blk, att, DecodeCp1252);
+  return ScanWith(bytes, blk, att, DecodeCp1252);
 }
 
 TEST(ScanBlockAttribute, WorkedExample) {
@@ -306,13 +332,13 @@ class Encodings : public ::testing::TestWithParam<EncodingCase> {
 };
 
 TEST_P(Encodings, Utf8WithMark) {
-  EXPECT_EQ(ScanBlockAttribute("\xEF\xBB\xBF" + Text(), blk, u"ZSHEET", DecodeCp1252), expected);
+  EXPECT_EQ(ScanWith("\xEF\xBB\xBF" + Text(), blk, u"ZSHEET", DecodeCp1252), expected);
 }
 
 TEST_P(Encodings, Utf16LittleAndBigEndianWithMark) {
   const std::u16string units = FromUtf8(Text());
-  EXPECT_EQ(ScanBlockAttribute(Utf16(units, false), blk, u"ZSHEET", DecodeCp1252), expected);
-  EXPECT_EQ(ScanBlockAttribute(Utf16(units, true), blk, u"ZSHEET", DecodeCp1252), expected);
+  EXPECT_EQ(ScanWith(Utf16(units, false), blk, u"ZSHEET", DecodeCp1252), expected);
+  EXPECT_EQ(ScanWith(Utf16(units, true), blk, u"ZSHEET", DecodeCp1252), expected);
 }
 
 // Without a mark the bytes go to the ANSI decoder, here one that reads UTF-8 and
@@ -324,7 +350,7 @@ TEST_P(Encodings, AnsiGoesThroughTheDecoder) {
     return FromUtf8(bytes) + u"!";
   };
   const std::u16string blkAsDecoded = blk + u"!";
-  EXPECT_EQ(ScanBlockAttribute(Text(), blkAsDecoded, u"ZSHEET!", decoder), expected + u"!");
+  EXPECT_EQ(ScanWith(Text(), blkAsDecoded, u"ZSHEET!", decoder), expected + u"!");
   EXPECT_NE(std::find(asked.begin(), asked.end(), "\xE5\x9B\xB3\xE7\x95\xAA A-1 "), asked.end());
 }
 
@@ -341,7 +367,7 @@ TEST(ScanBlockAttribute, UnmarkedUtf8IsReadAsAnsi) {
   Lines lines = kWorkedExample;
   lines[15] = "\xC3\x84";  // UTF-8 of Ä, read as two cp1252 characters
   EXPECT_EQ(Scan(Join(lines)), u"\u00C3\u201E");
-  EXPECT_EQ(ScanBlockAttribute(Join(lines), u"TITLE", u"ZSHEET", AnsiDecoder{}), u"\u00C3\u201E");
+  EXPECT_EQ(ScanWith(Join(lines), u"TITLE", u"ZSHEET", AnsiDecoder{}), u"\u00C3\u201E");
 }
 
 // Shift-JIS: trail bytes such as 0x5C and 0x7C are ordinary ASCII in other
@@ -353,7 +379,7 @@ TEST(ScanBlockAttribute, DoubleByteValueReachesTheDecoderWhole) {
     if (bytes == "\x95\x5C\x8E\x86-1") return WString(u"\u8868\u7D19-1");
     return DecodeCp1252(bytes);
   };
-  EXPECT_EQ(ScanBlockAttribute(Join(lines), u"TITLE", u"ZSHEET", cp932), u"\u8868\u7D19-1");
+  EXPECT_EQ(ScanWith(Join(lines), u"TITLE", u"ZSHEET", cp932), u"\u8868\u7D19-1");
 }
 
 TEST(ScanBlockAttribute, NulEndsTheText) {
@@ -365,18 +391,31 @@ TEST(ScanBlockAttribute, NulEndsTheText) {
 
   std::u16string units = FromUtf8(file);
   units.insert(units.find(u"ZSHEET"), 1, u'\0');
-  EXPECT_EQ(ScanBlockAttribute(Utf16(units, false), u"TITLE", u"ZSHEET", DecodeCp1252), u"");
+  EXPECT_EQ(ScanWith(Utf16(units, false), u"TITLE", u"ZSHEET", DecodeCp1252), u"");
 }
 
 TEST(ScanBlockAttribute, ErrorQuotesAUtf16LineAsUtf8) {
   std::u16string units = FromUtf8(Join(WithCode(kWorkedExample, 12, "\xE9\x9B\xB6")));  // 零
   try {
-    ScanBlockAttribute(Utf16(units, true), u"TITLE", u"ZSHEET", DecodeCp1252);
+    ScanWith(Utf16(units, true), u"TITLE", u"ZSHEET", DecodeCp1252);
     ADD_FAILURE() << "no error";
   } catch (const DxfFormatError& e) {
     EXPECT_EQ(e.line, 12u);
     EXPECT_NE(std::string(e.what()).find("\"\xE9\x9B\xB6\""), std::string::npos) << e.what();
   }
+}
+
+TEST(ScanBlockAttribute, StreamIsReadOnceUnlessNoLineReadsEntities) {
+  PieceSource regular(Join(kWorkedExample));
+  EXPECT_EQ(ScanBlockAttribute(regular, u"TITLE", u"ZSHEET", DecodeCp1252), u"A-101");
+  EXPECT_EQ(regular.rewinds(), 1);  // once after the look at the byte-order mark
+
+  Lines noEntities = kWorkedExample;
+  noEntities[2] = "  0";
+  noEntities[3] = "INSERT";  // pair 1 opens the reference instead
+  PieceSource scanned(Join(noEntities));
+  EXPECT_EQ(ScanBlockAttribute(scanned, u"TITLE", u"ZSHEET", DecodeCp1252), u"A-101");
+  EXPECT_EQ(scanned.rewinds(), 2);
 }
 
 // --- The shared sample files -----------------------------------------------------
@@ -397,7 +436,7 @@ TEST(ScanBlockAttribute, SampleFilesGiveTheExpectedScan) {
     std::ifstream in(dir / cols[0], std::ios::binary);
     ASSERT_TRUE(in) << cols[0];
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(ToUtf8(ScanBlockAttribute(bytes, FromUtf8(cols[1]), FromUtf8(cols[2]), DecodeCp1252)),
+    EXPECT_EQ(ToUtf8(ScanWith(bytes, FromUtf8(cols[1]), FromUtf8(cols[2]), DecodeCp1252)),
               cols[3])
         << row;
     ++rows;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/dxf_stream.h"
+#include "core/dxf_test_source.h"
+
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +17,16 @@ using namespace std::string_view_literals;
 
 std::vector<std::string> SplitBytes(std::string_view text) {
   ByteLines lines(text);
+  std::vector<std::string> out;
+  std::string_view line;
+  while (lines.Next(line)) out.emplace_back(line);
+  return out;
+}
+
+// Through a small buffer (16 bytes, so that long lines make it grow), fed in pieces.
+std::vector<std::string> SplitStreamed(const std::string& text, std::size_t skip = 0) {
+  PieceSource source(text);
+  StreamLines lines(source, skip, 16);
   std::vector<std::string> out;
   std::string_view line;
   while (lines.Next(line)) out.emplace_back(line);
@@ -59,6 +72,7 @@ class LineSplitting : public ::testing::TestWithParam<SplitCase> {};
 TEST_P(LineSplitting, BytesAndUtf16UnitsSplitAlike) {
   const auto& c = GetParam();
   EXPECT_EQ(SplitBytes(c.text), c.lines);
+  EXPECT_EQ(SplitStreamed(c.text), c.lines);
   EXPECT_EQ(SplitUnits(c.text), c.lines);
   EXPECT_EQ(SplitReference(c.text), c.lines);
 }
@@ -100,19 +114,42 @@ TEST(LineSplitting, MatchesThePlainRuleOnRandomTexts) {
       text += c;
     }
     ASSERT_EQ(SplitBytes(text), SplitReference(text)) << "round " << round;
+    ASSERT_EQ(SplitStreamed(text), SplitReference(text)) << "round " << round;
+    ASSERT_EQ(SplitStreamed("BOM" + text, 3), SplitReference(text)) << "round " << round;
   }
 }
 
-TEST(LineSplitting, CopyRereadsFromItsPosition) {
+TEST(LineSplitting, RestartReadsFromTheFirstLineAgain) {
   ByteLines lines("one\r\ntwo\r\nthree");
+  PieceSource source("BOMone\r\ntwo\r\nthree");
+  StreamLines streamed(source, 3, 16);
   std::string_view line;
-  ASSERT_TRUE(lines.Next(line));
-  ByteLines copy = lines;
-  ASSERT_TRUE(lines.Next(line));
-  ASSERT_TRUE(lines.Next(line));
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(lines.Next(line));
+    ASSERT_TRUE(streamed.Next(line));
+  }
   EXPECT_EQ(line, "three");
-  ASSERT_TRUE(copy.Next(line));
-  EXPECT_EQ(line, "two");
+  EXPECT_FALSE(lines.Next(line));
+  EXPECT_FALSE(streamed.Next(line));
+  lines.Restart();
+  streamed.Restart();
+  ASSERT_TRUE(lines.Next(line));
+  EXPECT_EQ(line, "one");
+  ASSERT_TRUE(streamed.Next(line));
+  EXPECT_EQ(line, "one");
+  EXPECT_EQ(source.rewinds(), 1);
+}
+
+// A NUL followed by a long run without line ends: the text is over at the NUL, and
+// the rest is not gathered into the buffer.
+TEST(LineSplitting, StreamStopsReadingAtANul) {
+  PieceSource source("a\nb" + std::string(1, '\0') + std::string(100000, 'x'), 4096);
+  StreamLines lines(source, 0, 16);
+  std::vector<std::string> out;
+  std::string_view line;
+  while (lines.Next(line)) out.emplace_back(line);
+  EXPECT_EQ(out, (std::vector<std::string>{"a", "b"}));
+  EXPECT_LT(source.consumed(), 10000u);
 }
 
 TEST(DecodeCp1252, MapsTheHighHalfAsWindowsDoes) {

@@ -1,0 +1,63 @@
+#pragma once
+// Reading a DXF file's lines through one small reused buffer.
+//
+// Scanning a file as it is read keeps the bytes in the processor's cache: the
+// buffer is refilled in place, so no fresh memory is touched however large the
+// file, and the memory used stays the size of the buffer.
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "core/dxf_text.h"
+
+namespace sm {
+
+// Supplies a file's bytes in order.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Fills up to size bytes of buffer and returns how many; 0 only at the end of
+  // the file. Throws when the file cannot be read.
+  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+  // Starts again at the first byte.
+  virtual void Rewind() = 0;
+};
+
+// The lines of a byte source, split as ByteLines splits them. A line's view is
+// valid until the next call of Next.
+class StreamLines {
+ public:
+  static constexpr std::size_t kChunk = 256 * 1024;
+
+  // skip: bytes at the start that are not text (a byte-order mark). The source
+  // must stand at its first byte.
+  StreamLines(ByteSource& source, std::size_t skip, std::size_t chunk = kChunk);
+
+  bool Next(std::string_view& line) {
+    while (!lines_.Next(line)) {
+      if (lastPiece_ || lines_.Ended()) return false;
+      Advance();
+    }
+    return true;
+  }
+
+  // Rewinds the source and goes back to the first line.
+  void Restart();
+
+ private:
+  void Start();
+  // Keeps the unfinished line, reads on, and hands the complete lines to lines_.
+  void Advance();
+
+  ByteSource& source_;
+  std::size_t skip_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  std::size_t filled_ = 0;  // bytes in the buffer
+  std::size_t cut_ = 0;     // end of the complete lines handed to lines_
+  std::size_t toSkip_ = 0;
+  bool lastPiece_ = false;
+  ByteLines lines_{std::string_view(), false};
+};
+
+}  // namespace sm
