@@ -77,6 +77,38 @@ TEST(DxfReader, SampleAttributesMatchTheirExpectedValues) {
   EXPECT_GT(checked, 5);
 }
 
+// Cut-off and damaged copies of a real file either load or are refused with a DxfError;
+// nothing else may escape (run under the sanitizer build to catch reads out of bounds).
+TEST(DxfReader, DamagedFilesNeverEscapeAsAnythingButDxfError) {
+  std::filesystem::path file = std::filesystem::path(SM_SHARED_DIR) / "dxf-samples/libredwg-entities2d-ac1015-cp1250.dxf";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no shared samples";
+  const std::string original = ReadAll(file);
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  int refused = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string damaged = original;
+    if (round % 3 == 0) {
+      damaged.resize(next() % damaged.size());
+    } else {
+      for (int k = 0; k < 1 + round % 5; ++k) {
+        std::size_t at = next() % damaged.size();
+        static const char kNoise[] = {'\n', '\r', ' ', '-', '0', '9', 'x', '.', '\xE3'};
+        damaged[at] = kNoise[next() % sizeof kNoise];
+      }
+    }
+    try {
+      Drawing d = ReadDxf(damaged);
+      BuildScene(d);
+    } catch (const DxfError&) {
+      ++refused;
+    } catch (...) {
+      ADD_FAILURE() << "round " << round << " threw something other than DxfError";
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
 struct BadCase {
   const char* name;
   std::string content;

@@ -85,7 +85,8 @@ double ParseNumber(const Tag& tag) {
 
 int ParseInt(const Tag& tag) {
   double v = ParseNumber(tag);
-  if (v < -2147483648.0 || v > 2147483647.0) throw DxfError(LineRef(tag.line + 1) + ": integer out of range");
+  // Far beyond any flag or colour; the bound also keeps std::abs and the cast defined.
+  if (v < -1e9 || v > 1e9) throw DxfError(LineRef(tag.line + 1) + ": integer out of range");
   return static_cast<int>(v);
 }
 
@@ -321,7 +322,7 @@ class Parser {
         }
       } else if (type == "POLYLINE") {
         entity.kind = EntityKind::Polyline;
-        polyFlags = static_cast<int>(Num(b, e, 70));
+        polyFlags = IntOf(b, e, 70);
         entity.closed = polyFlags & 1;
         ReadVertices(entity, head.line);
         keep = !(polyFlags & (16 | 64));  // meshes and polyface meshes are not drawn
@@ -358,7 +359,7 @@ class Parser {
         entity.scaleX = Num(b, e, 41, 1);
         entity.scaleY = Num(b, e, 42, 1);
         entity.rotation = Num(b, e, 50);
-        if (Num(b, e, 66) == 1 || AtZero("ATTRIB")) ReadAttribs(entity, head.line);
+        if (IntOf(b, e, 66) == 1 || AtZero("ATTRIB")) ReadAttribs(entity, head.line);
       } else {
         keep = false;  // entity types that are not drawn, and stray VERTEX/ATTRIB/SEQEND
       }
@@ -373,7 +374,7 @@ class Parser {
   void ReadVertices(Entity& entity, std::size_t polyLine) {
     while (AtZero("VERTEX")) {
       auto [b, e] = EntityGroups();
-      int flags = static_cast<int>(Num(b, e, 70));
+      int flags = IntOf(b, e, 70);
       if (flags & (16 | 128)) continue;  // spline frame points and face records
       entity.points.push_back({Num(b, e, 10), Num(b, e, 20)});
       entity.bulges.push_back(Num(b, e, 42));
@@ -393,11 +394,11 @@ class Parser {
       a.value = DecodeTextControlCodes(Text(Str(b, end, 1)));
       a.tag = Text(Str(b, end, 2));
       a.layer = Text(Str(b, end, 8, "0"));
-      a.color = std::abs(static_cast<int>(Num(b, end, 62, kColorByLayer)));
+      a.color = std::abs(IntOf(b, end, 62, kColorByLayer));
       a.position = {Num(b, end, 10), Num(b, end, 20)};
       a.height = Num(b, end, 40, 2.5);
       a.rotation = Num(b, end, 50);
-      a.invisible = static_cast<int>(Num(b, end, 70)) & 1;
+      a.invisible = IntOf(b, end, 70) & 1;
       insert.attribs.push_back(std::move(a));
     }
     if (AtZero("SEQEND")) {
@@ -428,6 +429,11 @@ class Parser {
     for (std::size_t i = b; i < e; ++i)
       if (tags_[i].code == code) return true;
     return false;
+  }
+  int IntOf(std::size_t b, std::size_t e, int code, int fallback = 0) const {
+    for (std::size_t i = b; i < e; ++i)
+      if (tags_[i].code == code) return ParseInt(tags_[i]);
+    return fallback;
   }
   double Num(std::size_t b, std::size_t e, int code, double fallback = 0) const {
     for (std::size_t i = b; i < e; ++i)
