@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "A", "  2", "ZSHEET"}),
                  u"TITLE", u"ZSHEET", u""},
         // The name came before group 66, so the first tag is taken as the name
-        // (step b runs before step d on the same pair).
+        // (the name is taken before the tag is compared, on the same pair).
         ScanCase{"NameBefore66TakesTheTagAsName",
                  Entities({"  0", "INSERT", "  2", "TITLE", " 66", "1", "  0", "ATTRIB", "  1",
                            "A", "  2", "ZSHEET"}),
