@@ -23,11 +23,13 @@ class FakeHost : public CommandHost {
   }
   Document* ActiveDocument() override { return &doc; }
   void ViewChanged(Document&) override { ++viewChanges; }
+  void TextChanged() override { ++textChanges; }
   void ExportDxf(Document&, const WString& path, const std::string& version, int precision) override {
     exports.push_back({path, version, precision});
   }
   Document doc;
   int viewChanges = 0;
+  int textChanges = 0;
   std::vector<Export> exports;
 };
 
@@ -83,6 +85,7 @@ TEST_F(CommandLineTest, LayerPModeAnswersOnThePromptLine) {
 
 TEST_F(CommandLineTest, InputMayArriveInPieces) {
   for (char16_t c : std::u16string(u"'SETVAR LIMMIN\r")) cmd.Type(std::u16string(1, c));
+  EXPECT_EQ(host.textChanges, 15);  // the host hears of every piece
   EXPECT_EQ(Prompt(), "LIMMIN の新しい値を入力 <0.0000,0.0000>: ");
   cmd.Type(u"12");
   EXPECT_EQ(Prompt(), "LIMMIN の新しい値を入力 <0.0000,0.0000>: 12");

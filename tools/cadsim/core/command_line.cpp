@@ -119,6 +119,7 @@ void CommandLine::Type(sm::WStringView text) {
     }
     // Other control characters, line feeds included, are not keys the command line takes.
   }
+  host_.TextChanged();
 }
 
 void CommandLine::AddLine(const WString& line) {

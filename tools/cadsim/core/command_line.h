@@ -43,6 +43,8 @@ class CommandHost {
   virtual void ViewChanged(Document& doc) = 0;
   // DXFOUT answered all its prompts: write the active drawing now (or a little later).
   virtual void ExportDxf(Document& doc, const WString& path, const std::string& acadVersion, int precision) = 0;
+  // The prompt line or the history changed; called once per Type() or Message().
+  virtual void TextChanged() {}
   // An input was completed at a prompt; for the log.
   virtual void InputDone(const WString& prompt, const WString& input) {
     (void)prompt;
@@ -62,7 +64,10 @@ class CommandLine {
   const WString& History() const { return history_; }
   int FileDia() const { return fileDia_; }
   // A line of the host's own in the history (a drawing that could not be opened).
-  void Message(const WString& line) { AddLine(line); }
+  void Message(const WString& line) {
+    AddLine(line);
+    host_.TextChanged();
+  }
 
   static constexpr char16_t kCommandPrompt[] = u"コマンド: ";
 

@@ -58,6 +58,7 @@ class App : public CommandHost {
   }
   void ViewChanged(Document& doc) override;
   void ExportDxf(Document& doc, const WString& path, const std::string& version, int precision) override;
+  void TextChanged() override { UpdateTextControls(); }
   void InputDone(const WString& prompt, const WString& input) override {
     log_.Write("input", JsonLine().Str("prompt", prompt).Str("text", input));
   }
@@ -378,7 +379,6 @@ void App::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
   if (options_.replyDelayMs > 0) Sleep(static_cast<DWORD>(options_.replyDelayMs));
   if (data && data->dwData == 1) {
     commandLine_->Type(text);
-    UpdateTextControls();
   } else if (data && data->dwData == 2) {
     OnControl(text);
   }
