@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/dxf_reader.h"
+#include "core/dxf_scan.h"
 #include "core/dxf_writer.h"
 
 namespace cadsim {
@@ -208,6 +209,10 @@ TEST(DxfWriter, ShippedSampleSheetsExportTheirTitleBlocks) {
     std::string exported = WriteDxf(ReadDxf(bytes.str()));
     EXPECT_EQ(ScanAttribute(exported, "TITLE", "ZSHEET"), s.sheet);
     EXPECT_EQ(ScanAttribute(exported, "TITLE", "ZITEM9"), s.page);
+    // Sheetmosaic's own reader, with UTF-8 standing in for the ANSI code page.
+    auto utf8 = [](std::string_view bytes) { return sm::FromUtf8(bytes); };
+    EXPECT_EQ(sm::ToUtf8(sm::ScanBlockAttribute(exported, u"TITLE", u"ZSHEET", utf8)), s.sheet);
+    EXPECT_EQ(sm::ToUtf8(sm::ScanBlockAttribute(exported, u"TITLE", u"ZITEM9", utf8)), s.page);
   }
 }
 

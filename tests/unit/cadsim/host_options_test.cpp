@@ -32,6 +32,14 @@ TEST(HostOptions, ReadsEveryOptionAndKeepsInputsInOrder) {
   EXPECT_TRUE(o->minimized);
 }
 
+TEST(HostOptions, ScreenSizeTakesAnXOrAComma) {
+  sm::WString error;
+  auto o = ParseHostOptions({u"--screen", u"510,1000"}, &error);
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->width, 510);
+  EXPECT_EQ(o->height, 1000);
+}
+
 TEST(HostOptions, RefusesWhatItCannotUse) {
   for (auto args : std::vector<std::vector<sm::WString>>{{u"--copies", u"0"},
                                                          {u"--screen", u"100"},

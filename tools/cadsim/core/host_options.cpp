@@ -72,7 +72,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<sm::WString>& args
     else if (flag(u"--dxf-delay")) ok = number(&o.dxfDelayMs, 0);
     else if (flag(u"--exit-after")) ok = number(&o.exitAfter, 1);
     else if (flag(u"--screen")) {
-      auto p = ToPair(v, u'x');
+      auto p = ToPair(v, v.find(u'x') != sm::WString::npos ? u'x' : u',');  // "1280x900" or "1280,900"
       ok = p && p->first > 0 && p->second > 0;
       if (ok) std::tie(o.width, o.height) = *p;
     } else if (flag(u"--pos")) {
