@@ -122,6 +122,16 @@ TEST_F(CommandLineTest, ZoomFactorWithADecimalCommaIsRefused) {
   EXPECT_NE(Prompt().find("<リアルタイム>"), std::string::npos);  // asks again
 }
 
+TEST_F(CommandLineTest, ViewFollowsItsSizeUntilTheFirstZoom) {
+  SetViewSize(host.doc, 800, 450);
+  EXPECT_NEAR(host.doc.view.unitsPerPixel, 297.0 / 450, 1e-12);
+  cmd.Type(u"ZOOM 2X\r");
+  double zoomed = host.doc.view.unitsPerPixel;
+  SetViewSize(host.doc, 1600, 900);
+  EXPECT_EQ(host.doc.view.unitsPerPixel, zoomed);
+  EXPECT_EQ(host.doc.view.widthPx, 1600);
+}
+
 TEST_F(CommandLineTest, ZoomAllShowsTheLimits) {
   cmd.Type(u"ZOOM 2X\r");
   cmd.Type(u"Z A\r");

@@ -95,8 +95,9 @@ Document MakeDocument(WString name, std::shared_ptr<const Drawing> drawing, std:
 
 void SetViewSize(Document& doc, int widthPx, int heightPx) {
   doc.view = Resize(doc.view, widthPx, heightPx);
-  if (doc.viewInitialised || widthPx < 16 || heightPx < 16) return;
-  doc.viewInitialised = true;
+  // Until the first zoom the view keeps showing everything: MDI children are created at a
+  // default size and maximised only afterwards.
+  if (!doc.previous.empty() || widthPx < 16 || heightPx < 16) return;
   if (auto all = AllRectangle(doc.limMin, doc.limMax, doc.scene->extents)) {
     doc.view = ZoomWindow(doc.view, all->min, all->max);
   }

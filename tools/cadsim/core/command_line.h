@@ -24,7 +24,6 @@ struct Document {
   Point limMax;
   ViewState view;
   std::vector<ViewState> previous;  // ZOOM PRE, newest last
-  bool viewInitialised = false;
 };
 
 // A document for a drawing: limits from the header, else from the extents, else 0,0 - 420,297.
@@ -32,8 +31,9 @@ struct Document {
 Document MakeDocument(WString name, std::shared_ptr<const Drawing> drawing,
                       std::shared_ptr<const Scene> scene = nullptr);
 
-// Sets the view's pixel size; the first time it is a real size, the view shows everything
-// (ZOOM ALL), so a window that starts minimised still opens on the whole drawing.
+// Sets the view's pixel size. Before the first zoom the view is fitted to everything (ZOOM
+// ALL) at every real size, so a window that starts small or minimised opens on the whole
+// drawing; afterwards resizing keeps the centre and the scale.
 void SetViewSize(Document& doc, int widthPx, int heightPx);
 
 class CommandHost {

@@ -214,11 +214,11 @@ void App::LoadDrawings() {
                               .Str("version", drawing->version)
                               .Num("entities", static_cast<long long>(drawing->entities.size()))
                               .Num("primitives", static_cast<long long>(first.scene->items.size())));
-    for (int k = 2; k <= options_.copies; ++k) {
-      AddDocument(MakeDocument(DrawingCaption(path, k, options_.copies), drawing, first.scene));
-    }
-    // Copies are opened first so the first copy's name order matches the file order.
+    std::shared_ptr<const Scene> scene = first.scene;  // copies share the drawing and its scene
     AddDocument(std::move(first));
+    for (int k = 2; k <= options_.copies; ++k) {
+      AddDocument(MakeDocument(DrawingCaption(path, k, options_.copies), drawing, scene));
+    }
   }
   for (const WString& title : options_.extraTitles) AddDocument(MakeDocument(title, nullptr));
   if (drawings_.empty()) AddDocument(MakeDocument(u"Drawing1.dwg", nullptr));
@@ -320,6 +320,10 @@ void App::WriteExport(const PendingExport& job) {
          written == job.bytes.size();
     if (!ok) error = GetLastError();
     CloseHandle(f);
+  }
+  if (!ok) {
+    commandLine_->Message(u"DXF ファイルを書き込めません: " + job.path + u" (エラー " +
+                          sm::FromUtf8(std::to_string(error)) + u")");
   }
   log_.Write("dxfout", JsonLine()
                            .Str("path", job.path)
