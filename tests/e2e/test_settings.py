@@ -10,6 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import MAIN_TITLE, Session, main, win_path  # noqa: E402
+from capture_support import CaptureRig  # noqa: E402
 
 DIALOG_TITLE = "設定"
 ERROR_TITLE = "Sheetmosaic"
@@ -239,6 +240,33 @@ class DialogTest(SettingsCase):
             values = ini_values(self.ini)
             self.assertEqual(values["Vorn", "AttName1"], "ZSHEET")
             self.assertEqual((values["Vorn", "AttFlag1"], values["Vorn", "AttFlag2"]), ("1", "0"))
+
+
+class ChoiceReachesTheCaptureTest(SettingsCase):
+    """A stored page-number choice shows in the dialog but is not used until the dialog
+    is confirmed: the first capture reads sheet numbers, the one after OK page numbers."""
+
+    def test_stored_page_variant_takes_effect_after_ok(self):
+        with Session("settings_choice_and_capture") as session:
+            rig = CaptureRig(session, ["A-101.dxf", "A-102.dxf", "A-103.dxf"],
+                             ini="[Vorn]\r\nAttFlag1=0\r\nAttFlag2=1\r\n")
+            rig.capture(expected_items=3)
+            sheet_texts = [i["text"] for i in rig.combo()["items"]]
+            self.assertEqual(sheet_texts, ["     :A-103.dwg", "A-101:A-101.dwg", "A-102:A-102.dwg"])
+
+            dialog = self.open_dialog(session, rig.main)
+            session.drv1("click", self.child(session, dialog, "OK")["hwnd"], 10, 10)
+            session.drv1("wait-gone", dialog["hwnd"], "--timeout-ms", 10000)
+            first_pass = len(rig.events("copydata"))
+            rig.capture(expected_items=3)
+            # The list still holds the first pass's items: wait for the second pass's last
+            # command, then for the list that it fills at its end.
+            session.poll(lambda: len(rig.events("copydata")) >= 2 * first_pass, timeout=180,
+                         what="the second capture pass")
+            time.sleep(2.0)
+            page_texts = [i["text"] for i in rig.combo()["items"]]
+            # Page numbers 9 and 10, right-aligned to two units by the sort.
+            self.assertEqual(page_texts, ["  :A-103.dwg", " 9:A-101.dwg", "10:A-102.dwg"])
 
 
 if __name__ == "__main__":
