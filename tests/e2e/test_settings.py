@@ -87,6 +87,14 @@ class SettingsCase(unittest.TestCase):
         session.drv1("click", button["hwnd"], 10, 10)
         return session.wait_window(title=DIALOG_TITLE, timeout_ms=20000)
 
+    def open_dialog_from_menu(self, session, main_window):
+        """"設定..." of the grid's context menu: the entry after the command entry."""
+        grid = [c for c in session.children(main_window["hwnd"]) if c["class"] == "SmDrawGrid"][0]
+        session.drv1("rclick", grid["hwnd"], 120, 100)
+        time.sleep(0.5)
+        session.drv1("key", "DOWN", "DOWN", "RETURN")
+        return session.wait_window(title=DIALOG_TITLE, timeout_ms=20000)
+
     def edits(self, session, dialog):
         """Edit1 to Edit11, in the order of the design (by group, then row, then column)."""
         found = [c for c in session.children(dialog["hwnd"]) if c["class"].lower() == "edit"]
@@ -225,9 +233,11 @@ class DialogTest(SettingsCase):
 
     def test_cancel_and_close_box_change_nothing(self):
         with Session("settings_dialog_cancel") as session:
-            program, main_window = self.start_program(session)
+            program, main_window = self.start_program(session, ini_text="[Vorn]\r\nLispCmdName=実行\r\n")
             for how in ("cancel", "close box"):
-                dialog = self.open_dialog(session, main_window)
+                # The tool button for one, the context menu for the other.
+                dialog = (self.open_dialog(session, main_window) if how == "cancel"
+                          else self.open_dialog_from_menu(session, main_window))
                 edits = self.edits(session, dialog)
                 self.replace_text(session, edits[1], ["Q"])
                 session.drv1("click", self.child(session, dialog, "ページ番号")["hwnd"], 5, 8)
