@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Capture overhead: the wall time of one capture pass over N drawings divided by the sum
+of the fixed pauses that the pass prescribes for them.
+
+The pauses: the SCREENSIZE query once (100 ms + 100 ms, since its answer comes from the
+history), then per drawing 600 ms after the activation, 100 ms for each of the two limit
+queries, 500 ms after the factor zoom, 300 ms after ZOOM PRE and 500 ms after the DXF
+export: 2100 ms. The pass is timed on the simulated CAD program's clock, from the first
+message of the pass to the re-activation of the drawing that was active at its start.
+
+Runs the real Sheetmosaic.exe and cadsim.exe under Wine on an Xvfb display of its own
+(build them first: scripts/build). Not part of the test run.
+
+    python3 bench/capture_overhead.py [N ...]     (default: 1 20 100)
+"""
+import os
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+import harness  # noqa: E402
+from harness import Env, Session  # noqa: E402
+from capture_support import CaptureRig  # noqa: E402
+
+PER_DRAWING_MS = 600 + 100 + 100 + 500 + 300 + 500
+PER_PASS_MS = 200
+
+
+def measure(n):
+    with Session("capture_overhead_%d" % n) as s:
+        rig = CaptureRig(s, ["A-102.dxf"], ["--copies", str(n)] if n > 1 else [])
+        before = len(rig.events())
+        rig.capture(expected_items=n, timeout=60 + n * 10)
+        events = rig.events()[before:]
+        first = next(e for e in events if e.get("event") in ("mdigetactive", "copydata"))
+        activations = [e for e in events if e.get("event") == "mdiactivate" and e.get("source") == "message"]
+        wall = activations[-1]["t"] - first["t"]
+        prescribed = PER_PASS_MS + n * PER_DRAWING_MS
+        return wall, prescribed
+
+
+def main():
+    sizes = [int(a) for a in sys.argv[1:]] or [1, 20, 100]
+    root = tempfile.mkdtemp(prefix="sm-bench-")
+    state = os.path.join(root, "state.json")
+    os.environ["SM_E2E_STATE"] = state
+    os.environ.setdefault("SM_E2E_ARTIFACTS", os.path.join(root, "artifacts"))
+    os.environ.setdefault("SM_WIN_BUILD_DIR", os.path.join(HERE, "..", "build", "win"))
+    env = Env.create(state)
+    try:
+        print("%6s %12s %14s %10s" % ("N", "wall ms", "prescribed ms", "ratio"))
+        for n in sizes:
+            wall, prescribed = measure(n)
+            print("%6d %12d %14d %10.4f" % (n, wall, prescribed, wall / prescribed))
+            sys.stdout.flush()
+    finally:
+        env.destroy()
+
+
+if __name__ == "__main__":
+    main()

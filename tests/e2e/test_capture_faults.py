@@ -1,0 +1,67 @@
+"""The capture when things are not as they should be: no attribute wanted, no CAD
+program, an answer that cannot be used, and a CAD program that stops responding.
+Sheetmosaic never hangs and always ends cleanly."""
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import MAIN_TITLE, Session, main  # noqa: E402
+from capture_support import CAPTURE_BUTTON, CaptureRig  # noqa: E402
+
+
+class CaptureFaultsTest(unittest.TestCase):
+    def close_cleanly(self, s, rig_or_app, hwnd):
+        s.drv1("close", hwnd)
+        app = rig_or_app.app if hasattr(rig_or_app, "app") else rig_or_app
+        self.assertEqual(app.wait(timeout=60), 0)
+
+    def test_attribute_reading_switched_off(self):
+        with Session("capture_no_attribute") as s:
+            rig = CaptureRig(s, ["A-101.dxf", "A-102.dxf"], ini="[Vornshot]\r\nCmtGetFlag=0\r\n")
+            rig.capture(expected_items=2)
+            self.assertEqual(sorted(i["text"] for i in rig.combo()["items"]), [":A-101.dwg", ":A-102.dwg"])
+            self.assertFalse(any("DXFOUT" in e["text"] for e in rig.events("copydata")))
+            self.close_cleanly(s, rig, rig.hwnd)
+
+    def test_no_cad_program_running(self):
+        with Session("capture_no_cad") as s:
+            exe = s.scratch_copy("Sheetmosaic.exe")
+            app = s.start(exe)
+            main_window = s.wait_window(title=MAIN_TITLE)
+            s.drv1("click", main_window["hwnd"], *CAPTURE_BUTTON)
+            time.sleep(1.0)
+            combo = [c for c in s.children(main_window["hwnd"]) if c["class"].lower() == "combobox"][0]
+            self.assertEqual(s.drv1("combo-items", combo["hwnd"])["count"], 0)
+            self.assertFalse(os.path.exists(os.path.join(os.path.dirname(exe), "Sheetmosaic.dxf")))
+            self.close_cleanly(s, app, main_window["hwnd"])
+
+    def test_unusable_screen_size_ends_the_pass_before_any_zoom(self):
+        with Session("capture_unusable") as s:
+            # Without a Japanese text window the read-only SCREENSIZE cannot be read back.
+            rig = CaptureRig(s, ["A-101.dxf"], ["--text-window", "en"])
+            s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
+            s.poll(lambda: len(rig.events("copydata")) >= 2, timeout=30, what="the screen-size query")
+            time.sleep(2.0)
+            self.assertEqual([e["text"] for e in rig.events("copydata")], ["'SETVAR SCREENSIZE\r", "\u0003"])
+            self.assertEqual(rig.combo()["count"], 0)
+            self.close_cleanly(s, rig, rig.hwnd)
+
+    def test_hung_cad_program_ends_the_pass_and_sheetmosaic_stays_responsive(self):
+        with Session("capture_hung") as s:
+            rig = CaptureRig(s, ["A-101.dxf", "A-102.dxf"], ["--hang-after", "5"])
+            started = time.monotonic()
+            s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
+            # The pass is over when Sheetmosaic answers messages again.
+            time.sleep(1.0)
+            s.drv1("window-text", rig.hwnd, timeout=120)
+            s.poll(lambda: any(e.get("event") == "hang" for e in rig.events()), timeout=10, what="the hang")
+            elapsed = time.monotonic() - started
+            self.assertLess(elapsed, 60, "the pass took %.1f s against a hung CAD program" % elapsed)
+            s.screenshot("after_hung_pass")
+            self.close_cleanly(s, rig, rig.hwnd)
+
+
+if __name__ == "__main__":
+    main()
