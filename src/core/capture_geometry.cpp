@@ -91,6 +91,9 @@ std::optional<CaptureGeometry> ComputeCaptureGeometry(const ViewRect& view, WStr
 WString FormatZoomFactor(double factor) {
   // Round the shortest faithful decimal form (15 significant digits), not the binary value,
   // so that 0.0625 gives 0.063 rather than printf's 0.062.
+  // The digit surgery below needs a number; "%.3f" writes these as words.
+  if (std::isnan(factor)) return u"nan";
+  if (std::isinf(factor)) return factor < 0 ? u"-inf" : u"inf";
   char digits[64];
   std::snprintf(digits, sizeof digits, "%.15e", std::fabs(factor));
   // digits: d.dddddddddddddde[+-]XX

@@ -25,7 +25,8 @@ struct ViewState {
 };
 
 // The whole rectangle of the two corners fits into the view, centred; a degenerate
-// rectangle keeps the scale and only centres the view.
+// rectangle keeps the scale and only centres the view. Like ZoomScale, it leaves the view
+// as it was when the result would have no finite edges or scale.
 ViewState ZoomWindow(const ViewState& view, Point corner1, Point corner2);
 
 // Scales what is seen by `factor` about the view centre (2 shows things twice as large).
