@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import MAIN_TITLE, win_path
+from harness import MAIN_TITLE, DriverError, win_path
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLES = os.path.join(HERE, "..", "..", "tools", "cadsim", "samples")
@@ -96,8 +96,16 @@ class CaptureRig:
     def capture(self, expected_items, timeout=180):
         before = len(self.events("copydata"))
         self.s.drv1("click", self.hwnd, *CAPTURE_BUTTON)
-        self.s.poll(lambda: self.combo()["count"] == expected_items and len(self.events("copydata")) > before,
-                    timeout=timeout, what="the capture to fill the drop-down list")
+
+        def done():
+            if len(self.events("copydata")) <= before:
+                return False
+            try:
+                return self.combo()["count"] == expected_items
+            except DriverError:  # the window answers no message while the pass runs
+                return False
+
+        self.s.poll(done, timeout=timeout, what="the capture to fill the drop-down list")
         # The list is filled at the end of the pass; the grid paints right after.
         time.sleep(1.0)
 

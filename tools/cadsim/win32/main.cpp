@@ -28,6 +28,11 @@ constexpr wchar_t kChildClass[] = L"Afx:00400000:3:00010003:00000006:00000000";
 constexpr wchar_t kViewClass[] = L"Afx:00400000:28:00010003:00000000:00000000";
 constexpr wchar_t kTextWindowClass[] = L"Afx:00400000:b:00010003:00000006:00000000";
 constexpr wchar_t kPanelClass[] = L"AfxWnd140u";
+// The history keeps tens of kilobytes of text. A multi-line EDIT re-lays all of it out on
+// every change (over a second per command under Wine once the history is long), which
+// would stall every sender; this control only stores its text (DefWindowProc answers
+// WM_GETTEXT and WM_GETTEXTLENGTH) and paints the last lines that fit.
+constexpr wchar_t kHistoryClass[] = L"AfxFrameOrView140u";
 
 constexpr COLORREF kBackgrounds[] = {RGB(33, 40, 48), RGB(72, 24, 24), RGB(20, 56, 36), RGB(40, 32, 80)};
 constexpr UINT_PTR kDxfTimerBase = 100;
@@ -116,6 +121,42 @@ LRESULT CALLBACK MdiClientThunk(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return App::instance_->MdiClientProc(w, m, wp, lp);
 }
 LRESULT CALLBACK TextThunk(HWND w, UINT m, WPARAM wp, LPARAM lp) { return App::instance_->TextWindowProc(w, m, wp, lp); }
+
+LRESULT CALLBACK HistoryProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_SETTEXT) {
+    LRESULT r = DefWindowProcW(w, m, wp, lp);
+    InvalidateRect(w, nullptr, TRUE);
+    return r;
+  }
+  if (m != WM_PAINT) return DefWindowProcW(w, m, wp, lp);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(w, &ps);
+  RECT rc;
+  GetClientRect(w, &rc);
+  const int n = GetWindowTextLengthW(w);
+  std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+  GetWindowTextW(w, text.data(), n + 1);
+  text.resize(static_cast<std::size_t>(n));
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  const int lineHeight = std::max<int>(tm.tmHeight, 1);
+  // The last lines that fit, bottom-aligned like a scrolled history.
+  int y = rc.bottom - lineHeight;
+  std::size_t end = text.size();
+  while (y > -lineHeight && end > 0) {
+    std::size_t start = text.rfind(L'\n', end - 1);
+    start = start == std::wstring::npos ? 0 : start + 1;
+    std::size_t len = end - start;
+    if (len > 0 && text[start + len - 1] == L'\r') --len;
+    TextOutW(dc, 2, y, text.data() + start, static_cast<int>(len));
+    y -= lineHeight;
+    end = start > 0 ? start - 1 : 0;
+  }
+  SelectObject(dc, old);
+  EndPaint(w, &ps);
+  return 0;
+}
 
 std::string ReadWholeFile(const WString& path, std::string* error) {
   HANDLE f = CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -270,9 +311,6 @@ void App::UpdateTextControls() {
   if (commandLine_->History() != shownHistory_) {
     shownHistory_ = commandLine_->History();
     SetWindowTextW(history_, W(shownHistory_));
-    int len = GetWindowTextLengthW(history_);
-    SendMessageW(history_, EM_SETSEL, len, len);
-    SendMessageW(history_, EM_SCROLLCARET, 0, 0);
   }
 }
 
@@ -537,7 +575,8 @@ LRESULT App::TextWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void App::RegisterClasses() {
-  WNDCLASSEXW wc{sizeof wc};
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
   wc.hInstance = instance_handle_;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
@@ -569,6 +608,10 @@ void App::RegisterClasses() {
   wc.lpfnWndProc = DefWindowProcW;
   wc.lpszClassName = kPanelClass;
   RegisterClassExW(&wc);
+
+  wc.lpfnWndProc = HistoryProc;
+  wc.lpszClassName = kHistoryClass;
+  RegisterClassExW(&wc);
 }
 
 void App::CreateTextWindow() {
@@ -581,10 +624,8 @@ void App::CreateTextWindow() {
                                instance_handle_, nullptr);
   prompt_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ES_READONLY, 0, 0, 0, 0, inner,
                             nullptr, instance_handle_, nullptr);
-  history_ = CreateWindowExW(0, L"EDIT", L"",
-                             WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, 0, 0, 0,
-                             0, inner, nullptr, instance_handle_, nullptr);
-  SendMessageW(history_, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+  history_ = CreateWindowExW(0, kHistoryClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, inner, nullptr,
+                             instance_handle_, nullptr);
   HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   SendMessageW(prompt_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   SendMessageW(history_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
