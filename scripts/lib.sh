@@ -18,6 +18,8 @@ sm_need_packages() {
 
 SM_BUILD_PACKAGES=(cmake make g++ g++-mingw-w64-x86-64-posix libgtest-dev libgmock-dev)
 SM_RUN_PACKAGES=(wine64 wine xvfb xdotool imagemagick fonts-noto-cjk x11-utils python3 locales)
+# clang with its sanitizer and libFuzzer run-time: the fuzz targets and their short runs.
+SM_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # Wine takes its code page from the C library's locale: without a generated ja_JP.UTF-8
 # it falls back to "C" and the Japanese captions (and code page 932) are lost.

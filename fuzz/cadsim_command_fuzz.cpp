@@ -1,0 +1,98 @@
+// libFuzzer target for the simulator's command line: the input, read as UTF-8, is typed
+// into it as keystrokes.
+//
+// Beyond crashes and undefined behaviour it checks, for any input:
+// - typing the text in two pieces leaves the same prompt and history as typing it at once;
+// - the view of the drawing stays drawable: a finite centre, edges and positive scale, a
+//   size of at least one pixel, at most ten previous views;
+// - Ctrl+C always brings back the command prompt, after which the answers that Sheetmosaic
+//   reads ("SCREENSIZE" from the history, "LIMMIN" from the prompt) are read correctly by
+//   Sheetmosaic's own answer parsing.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/answer_parse.h"
+#include "core/capture_geometry.h"
+#include "core/command_line.h"
+#include "core/text.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+class Host : public cadsim::CommandHost {
+ public:
+  explicit Host(bool withDrawing) : withDrawing_(withDrawing) {
+    auto drawing = std::make_shared<cadsim::Drawing>();
+    drawing->limMin = cadsim::Point{0, 0};
+    drawing->limMax = cadsim::Point{420, 297};
+    doc = cadsim::MakeDocument(u"A-101.dwg", drawing);
+    cadsim::SetViewSize(doc, 1600, 900);
+  }
+  cadsim::Document* ActiveDocument() override { return withDrawing_ ? &doc : nullptr; }
+  void ViewChanged(cadsim::Document& d) override { CheckView(d); }
+  void ExportDxf(cadsim::Document&, const sm::WString& path, const std::string&, int precision) override {
+    Check(!path.empty() && precision >= 0 && precision <= 16);
+  }
+
+  static void CheckView(const cadsim::Document& d) {
+    const cadsim::ViewState& v = d.view;
+    Check(std::isfinite(v.center.x) && std::isfinite(v.center.y));
+    Check(std::isfinite(v.unitsPerPixel) && v.unitsPerPixel > 0);
+    Check(std::isfinite(v.Left()) && std::isfinite(v.Right()) && std::isfinite(v.Bottom()) &&
+          std::isfinite(v.Top()));
+    Check(v.widthPx >= 1 && v.heightPx >= 1);
+    Check(d.previous.size() <= 10);
+  }
+
+  cadsim::Document doc;
+
+ private:
+  bool withDrawing_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  // A first byte of 0x01 closes the drawing: commands then meet no active document.
+  const bool withDrawing = bytes.empty() || bytes[0] != '\x01';
+  const sm::WString keys = sm::FromUtf8(bytes);
+
+  Host host(withDrawing);
+  cadsim::CommandLine line(host);
+  line.Type(keys);
+  Host::CheckView(host.doc);
+  Check(line.FileDia() == 0 || line.FileDia() == 1);
+
+  Host split(withDrawing);
+  cadsim::CommandLine splitLine(split);
+  const std::size_t cut = keys.size() / 2;
+  splitLine.Type(sm::WStringView(keys).substr(0, cut));
+  splitLine.Type(sm::WStringView(keys).substr(cut));
+  Check(splitLine.PromptLine() == line.PromptLine() && splitLine.History() == line.History());
+
+  line.Type(u"\003");
+  Check(line.PromptLine() == cadsim::CommandLine::kCommandPrompt);
+  if (!withDrawing) return 0;
+
+  // What the capture pass asks, read the way the capture pass reads it.
+  line.Type(u"'SETVAR SCREENSIZE\r");
+  const cadsim::ViewState& v = host.doc.view;
+  const auto g = sm::ComputeCaptureGeometry({0, 0, v.widthPx, v.heightPx},
+                                            sm::HistoryValue(u"SCREENSIZE", line.History()), 240, 168);
+  Check(g && g->W == v.widthPx && g->H == v.heightPx);
+
+  line.Type(u"'SETVAR LIMMIN\r");
+  Check(sm::PromptValue(line.PromptLine()) == cadsim::FormatPoint(host.doc.limMin));
+  line.Type(u"\003");
+  Check(line.PromptLine() == cadsim::CommandLine::kCommandPrompt);
+  return 0;
+}
