@@ -21,10 +21,15 @@ class WaitCursor {
 
 }  // namespace
 
+// The capture logic works on this window, the module's drawing list and the CAD link.
+CaptureContext TForm2::CaptureContextFor() {
+  return CaptureContext{module_.Os.services, module_.Link, *this, DwgDocs, DwgBitmaps, Shot, *this};
+}
+
 // "キャプチャ": every open drawing of the CAD program into the grid.
 void TForm2::SpeedButton1Click() {
   WaitCursor busy;
-  CaptureContext ctx{module_.Os.services, module_.Link, *this, DwgDocs, DwgBitmaps, Shot, *this};
+  CaptureContext ctx = CaptureContextFor();
   RunCapturePass(ctx);
   DrawGrid1.Invalidate();
 }
@@ -32,13 +37,13 @@ void TForm2::SpeedButton1Click() {
 // "再キャプチャ": the re-capture of the drawing under MoveX, MoveY.
 void TForm2::N5Click() {
   WaitCursor busy;
-  CaptureContext ctx{module_.Os.services, module_.Link, *this, DwgDocs, DwgBitmaps, Shot, *this};
+  CaptureContext ctx = CaptureContextFor();
   RunRecapture(ctx);
 }
 
 // A double-click on a cell: that drawing becomes the CAD program's active one.
 void TForm2::DrawGrid1DblClick() {
-  CaptureContext ctx{module_.Os.services, module_.Link, *this, DwgDocs, DwgBitmaps, Shot, *this};
+  CaptureContext ctx = CaptureContextFor();
   ActivateDrawing(ctx);
 }
 

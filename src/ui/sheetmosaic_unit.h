@@ -3,6 +3,7 @@
 // grid, with the handlers that keep the grid, the list and the CAD program in step.
 #include <windows.h>
 
+#include "capture/capture_context.h"
 #include "capture/capture_ui.h"
 #include "core/drawing_list.h"
 #include "link/acad_link.h"
@@ -84,6 +85,7 @@ class TForm2 : public win::Form, public FormFields, public CaptureUi {
   void GridClientToScreen(std::int32_t& x, std::int32_t& y) override;
 
  private:
+  CaptureContext CaptureContextFor();
   SheetmosaicModule& module_;
   void CreateControls();
   void WireEvents();
