@@ -251,14 +251,21 @@ class Session:
 
     @staticmethod
     def run_driver(env, args, timeout=120):
-        """Runs smdriver.exe; its output goes through a file (see _quiet)."""
+        """Runs smdriver.exe; its output goes through a file (see _quiet). smdriver explains
+        every failure of its own on stderr; a failure with nothing said came from starting
+        the process under Wine (seen once in many runs) and is tried once more."""
         exe = os.path.join(os.path.abspath(_win_dir()), "smdriver.exe")
-        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            code = subprocess.run(["wine", exe] + [str(a) for a in args], env=env.env, stdin=subprocess.DEVNULL,
-                                  stdout=out, stderr=err, timeout=timeout).returncode
-            out.seek(0)
-            err.seek(0)
-            text, errors = out.read().decode("utf-8"), err.read().decode("utf-8", "replace")
+        for attempt in (1, 2):
+            with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+                code = subprocess.run(["wine", exe] + [str(a) for a in args], env=env.env,
+                                      stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                      timeout=timeout).returncode
+                out.seek(0)
+                err.seek(0)
+                text, errors = out.read().decode("utf-8"), err.read().decode("utf-8", "replace")
+            if code == 0 or errors.strip() or attempt == 2:
+                break
+            time.sleep(0.5)
         if code != 0:
             raise DriverError("smdriver %s failed (%d): %s" % (" ".join(map(str, args)), code, errors.strip()))
         return [json.loads(line) for line in text.splitlines() if line.strip()]
