@@ -1,9 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "capture/capture_context.h"
-#include "fake_ui.h"
-#include "platform/fake/fake_cad.h"
+#include "capture_fixture.h"
 
 namespace sm {
 namespace {
@@ -24,18 +22,8 @@ std::string Sent(const WString& text) {
   return "copydata 1 " + std::to_string(2 * (text.size() + 1)) + " " + fake::Escape(text);
 }
 
-class CapturePassTest : public ::testing::Test {
+class CapturePassTest : public fake::CaptureFixture {
  protected:
-  FakeSystem sys;
-  FakeCad cad{sys};
-  FakeUi ui{sys};
-  AcadLink link{sys.windows, sys.clock};
-  DwgDocList docs;
-  DwgBitmapList bitmaps;
-  ShotSettings settings;
-  FormFields fields;
-  CaptureContext ctx{sys.services, link, ui, docs, bitmaps, settings, fields};
-
   const WString dxfPath = u"C:\\Tools\\Sheetmosaic.dxf";
 };
 

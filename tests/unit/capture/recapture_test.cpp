@@ -1,9 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "capture/capture_context.h"
-#include "fake_ui.h"
-#include "platform/fake/fake_cad.h"
+#include "capture_fixture.h"
 
 namespace sm {
 namespace {
@@ -13,32 +11,20 @@ using fake::FakeSystem;
 using fake::FakeUi;
 using ::testing::ElementsAre;
 
-class RecaptureTest : public ::testing::Test {
+class RecaptureTest : public fake::CaptureFixture {
  protected:
   void SetUp() override {
     for (int i = 0; i < 5; ++i) {
-      const Hwnd h = cad.AddDrawing(u"S" + FromUtf8(std::to_string(i)) + u".dwg", {}, 0x100 + i);
-      // Sorted order differs from capture order: entry p holds thumbnail 4 - p.
-      docs.push_back({0, u"", u"", h});
+      cad.AddDrawing(u"S" + FromUtf8(std::to_string(i)) + u".dwg", {}, 0x100 + i);
       bitmaps.push_back(std::make_unique<Bitmap>(240, 168));
     }
-    for (int p = 0; p < 5; ++p) docs[p].Index = 4 - p;
-    for (int p = 0; p < 5; ++p) docs[p].Hnd = cad.drawings[4 - p].child;
+    // Sorted order differs from capture order: entry p holds drawing and thumbnail 4 - p.
+    for (int p = 0; p < 5; ++p) docs.push_back({4 - p, u"", u"", cad.drawings[4 - p].child});
     ui.colCount = 4;
     ui.rowCount = 2;
     link.FindAcadWnd();
     sys.log.Clear();
   }
-
-  FakeSystem sys;
-  FakeCad cad{sys};
-  FakeUi ui{sys};
-  AcadLink link{sys.windows, sys.clock};
-  DwgDocList docs;
-  DwgBitmapList bitmaps;
-  ShotSettings settings;
-  FormFields fields;
-  CaptureContext ctx{sys.services, link, ui, docs, bitmaps, settings, fields};
 };
 
 TEST_F(RecaptureTest, ThirdCellOfTheFirstRowRedrawsItsOwnThumbnailOnly) {

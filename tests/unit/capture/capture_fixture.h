@@ -1,0 +1,25 @@
+#pragma once
+// The world a capture test works in: the fake platform with a scripted CAD program, the
+// main window as the capture sees it, and the shared drawing list and settings.
+#include <gtest/gtest.h>
+
+#include "capture/capture_context.h"
+#include "fake_ui.h"
+#include "platform/fake/fake_cad.h"
+
+namespace sm::fake {
+
+class CaptureFixture : public ::testing::Test {
+ protected:
+  FakeSystem sys;
+  FakeCad cad{sys};
+  FakeUi ui{sys};
+  AcadLink link{sys.windows, sys.clock};
+  DwgDocList docs;
+  DwgBitmapList bitmaps;
+  ShotSettings settings;
+  FormFields fields;
+  CaptureContext ctx{sys.services, link, ui, docs, bitmaps, settings, fields};
+};
+
+}  // namespace sm::fake
