@@ -1,5 +1,7 @@
 #include "core/grid_layout.h"
 
+#include <algorithm>
+
 namespace sm {
 
 GridSize LayoutGrid(std::int64_t n, std::int32_t gridOuterWidth, std::int32_t defaultColWidth,
@@ -24,6 +26,19 @@ CellPaintPlan PlanCell(const CellRect& r, std::int32_t colW, std::int32_t rowH, 
   p.commentX = r.left + 3;
   p.commentY = r.top + t1 + 4;
   return p;
+}
+
+bool DuplicateMarkCorners(const CellRect& band, CellPoint (&corners)[3]) {
+  constexpr std::int32_t kSide = 10;
+  // The outline takes the band's first and last row and column.
+  const std::int32_t right = band.right - 2, top = band.top + 1;
+  const std::int32_t room = std::min(band.right - band.left, band.bottom - band.top) - 2;
+  const std::int32_t side = std::min(kSide, room);
+  if (side < 3) return false;
+  corners[0] = {right - side + 1, top};
+  corners[1] = {right, top};
+  corners[2] = {right, top + side - 1};
+  return true;
 }
 
 }  // namespace sm

@@ -31,6 +31,16 @@ CellPaintPlan PlanCell(const CellRect& cell, std::int32_t defaultColWidth,
                        std::int32_t thumbHeight, std::int32_t titleHeight1,
                        std::int32_t titleHeight2, bool showComment);
 
+struct CellPoint {
+  std::int32_t x, y;
+  friend bool operator==(const CellPoint&, const CellPoint&) = default;
+};
+
+// The mark of a shared sheet number: a right triangle in the top-right corner of the
+// band, inside its outline, with sides of up to 10 pixels. False when a low or narrow
+// band leaves no room for one (sides under 3 pixels).
+bool DuplicateMarkCorners(const CellRect& band, CellPoint (&corners)[3]);
+
 // Cell number of column/row in a grid of colCount columns (row by row).
 inline std::int64_t CellNumber(std::int32_t col, std::int32_t row, std::int32_t colCount) {
   return static_cast<std::int64_t>(row) * colCount + col;

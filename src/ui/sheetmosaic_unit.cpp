@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/grid_layout.h"
+#include "core/sheet_list.h"
 #include "core/text.h"
 
 namespace sm {
@@ -37,6 +38,8 @@ const MenuEntry kPopupMenu1[] = {
     {&TForm2::N3, u"設定...", &TForm2::N3Click},
     {&TForm2::N4, u"-", nullptr},
     {&TForm2::N5, u"再キャプチャ", &TForm2::N5Click},
+    {&TForm2::N7, u"-", nullptr},
+    {&TForm2::N8, u"一覧をコピー", &TForm2::N8Click},
 };
 
 }  // namespace
@@ -88,6 +91,8 @@ void TForm2::WireEvents() {
   DrawGrid1.OnDblClick = [this] { DrawGrid1DblClick(); };
   DrawGrid1.OnDrawCell = [this](int col, int row, const RECT& rect) { DrawGrid1DrawCell(col, row, rect); };
   DrawGrid1.OnMouseMove = [this](int x, int y) { DrawGrid1MouseMove(x, y); };
+  DrawGrid1.OnKeyDown = [this](WPARAM& key) { DrawGrid1KeyDown(key); };
+  DrawGrid1.OnKeyPress = [this](char16_t key) { DrawGrid1KeyPress(key); };
   for (const MenuEntry& e : kPopupMenu1) {
     if (e.handler) (this->*e.item).OnClick = [this, handler = e.handler] { (this->*handler)(); };
   }
@@ -161,6 +166,7 @@ void TForm2::DrawGrid1DrawCell(int ACol, int ARow, const RECT& Rect) {
   canvas.SetFontColor(kWhite);
   canvas.TextOut(plan.nameX, plan.nameY, FileNamePart(doc.Name));
   if (Shot.CmtDispFlag) canvas.TextOut(plan.commentX, plan.commentY, doc.Comment);
+  if (DuplicateSheetNumbers(DwgDocs)[static_cast<std::size_t>(n)]) PaintDuplicateMark(plan.band);
   canvas.SetPen(kGray, 1, PS_SOLID);
   canvas.SetBrushClear();
   canvas.Rectangle(Rect);

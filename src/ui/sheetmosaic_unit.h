@@ -6,6 +6,8 @@
 #include "capture/capture_context.h"
 #include "capture/capture_ui.h"
 #include "core/drawing_list.h"
+#include "core/grid_layout.h"
+#include "core/type_ahead.h"
 #include "link/acad_link.h"
 #include "platform/win32/win32_services.h"
 #include "ui/win/combo_box.h"
@@ -47,7 +49,7 @@ class TForm2 : public win::Form, public FormFields, public CaptureUi {
   win::ComboBox ComboBox1;
   win::DrawGrid DrawGrid1;
   win::PopupMenu PopupMenu1;
-  win::MenuItem N2, N1, N3, N4, N5;
+  win::MenuItem N2, N1, N3, N4, N5, N7, N8;
 
   // Handlers of the design.
   void FormCreate();
@@ -57,6 +59,8 @@ class TForm2 : public win::Form, public FormFields, public CaptureUi {
   void DrawGrid1Click();
   void DrawGrid1DblClick();
   void DrawGrid1MouseMove(int X, int Y);
+  void DrawGrid1KeyDown(WPARAM& Key);
+  void DrawGrid1KeyPress(char16_t Key);
   void ComboBox1Change() override;
   void SpeedButton1Click();
   void SpeedButton2Click();
@@ -64,6 +68,7 @@ class TForm2 : public win::Form, public FormFields, public CaptureUi {
   void N2Click();
   void N3Click();
   void N5Click();
+  void N8Click();
 
   // The settings file: read in FormCreate, written in FormDestroy.
   void ReadSettingsFile();
@@ -86,6 +91,10 @@ class TForm2 : public win::Form, public FormFields, public CaptureUi {
 
  private:
   CaptureContext CaptureContextFor();
+  // Moves the grid's current cell to drawing p, the list following it.
+  void SelectDrawing(std::int64_t p);
+  void PaintDuplicateMark(const CellRect& band);
+  TypeAhead typeAhead_;
   SheetmosaicModule& module_;
   void CreateControls();
   void WireEvents();

@@ -332,6 +332,32 @@ int CmdKey(const Args& a) {
   return 0;
 }
 
+// Types text as Unicode characters (KEYEVENTF_UNICODE): the focused window gets VK_PACKET
+// key messages that TranslateMessage turns into WM_CHAR, full-width and kanji included.
+// Each argument goes in one SendInput call, so its characters follow each other at once.
+int CmdType(const Args& a) {
+  if (a.Has(L"--hwnd")) ForegroundOf(ParseHwnd(a.Opt(L"--hwnd")));
+  long long typed = 0;
+  for (const auto& text : a.positional) {
+    std::vector<INPUT> in;
+    for (wchar_t unit : text) {
+      INPUT down{};
+      down.type = INPUT_KEYBOARD;
+      down.ki.wScan = static_cast<WORD>(unit);
+      down.ki.dwFlags = KEYEVENTF_UNICODE;
+      INPUT up = down;
+      up.ki.dwFlags |= KEYEVENTF_KEYUP;
+      in.push_back(down);
+      in.push_back(up);
+    }
+    if (!in.empty()) SendInput(static_cast<UINT>(in.size()), in.data(), sizeof in[0]);
+    typed += static_cast<long long>(text.size());
+    Sleep(20);
+  }
+  Emit(Json().Num("units", typed).Text());
+  return 0;
+}
+
 // ---------------------------------------------------------------- commands: windows
 
 bool Matches(HWND w, const Args& a) {
@@ -763,6 +789,29 @@ int CmdMenuMatch(const Args& a) {
   return 0;
 }
 
+// ---------------------------------------------------------------- clipboard
+
+// The clipboard's CF_UNICODETEXT; "unicode" is false when it holds none.
+int CmdClipboard(const Args&) {
+  bool opened = false;
+  for (int attempt = 0; attempt < 50 && !opened; ++attempt) {
+    opened = OpenClipboard(nullptr) != FALSE;
+    if (!opened) Sleep(20);
+  }
+  if (!opened) Fail("OpenClipboard failed: " + std::to_string(GetLastError()));
+  std::wstring text;
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  if (data) {
+    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text.assign(units, wcsnlen(units, GlobalSize(data) / sizeof(wchar_t)));
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  Emit(Json().Bool("unicode", data != nullptr).Str("text", text).Text());
+  return 0;
+}
+
 // ---------------------------------------------------------------- environment
 
 int CmdAcp(const Args&) {
@@ -785,6 +834,7 @@ int CmdAcp(const Args&) {
       " [--hidden] [--timeout-ms N]\n"
       "  window-info H | children H | window-text H | combo-items H | wait-gone H [--timeout-ms N]\n"
       "  click|dblclick|rclick H X Y [--no-foreground] | move H X Y | key [--hwnd H] VK...\n"
+      "  type [--hwnd H] TEXT... | clipboard\n"
       "  click-at X Y | menu-items [--timeout-ms N] | menu-match [--save PREFIX] CAPTION|- ...\n"
       "  pixel X Y | pixels X Y ... | grab X Y W H FILE\n"
       "  close H | resize H W H | set-pos H X Y | foreground [H]\n"
@@ -815,6 +865,8 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"rclick") return CmdClick(a, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 1);
   if (cmd == L"move") return CmdMove(a);
   if (cmd == L"key") return CmdKey(a);
+  if (cmd == L"type") return CmdType(a);
+  if (cmd == L"clipboard") return CmdClipboard(a);
   if (cmd == L"menu-items") return CmdMenuItems(a);
   if (cmd == L"menu-match") return CmdMenuMatch(a);
   if (cmd == L"click-at") return CmdClickAt(a);

@@ -44,6 +44,13 @@ void Canvas::Rectangle(int left, int top, int right, int bottom) {
   ::Rectangle(dc_, left, top, right, bottom);
 }
 
+void Canvas::Polygon(const POINT* corners, int count) {
+  if (!dc_) return;
+  SelectGuard pen(dc_, Pen());
+  SelectGuard brush(dc_, Brush());
+  ::Polygon(dc_, corners, count);
+}
+
 void Canvas::TextOut(int x, int y, const WString& text) {
   if (!dc_) return;
   SelectGuard font(dc_, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));

@@ -32,6 +32,8 @@ class Canvas {
   // bottom are exclusive.
   void Rectangle(int left, int top, int right, int bottom);
   void Rectangle(const RECT& rect) { Rectangle(rect.left, rect.top, rect.right, rect.bottom); }
+  // Filled with the brush unless it is clear, outlined with the pen through the corners.
+  void Polygon(const POINT* corners, int count);
   // The text's top-left at (x, y); behind the glyphs the brush colour when the brush is
   // solid, nothing when it is clear.
   void TextOut(int x, int y, const WString& text);

@@ -236,8 +236,15 @@ LRESULT DrawGrid::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KILLFOCUS:
       Invalidate();
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE: {
+      // Enter too, or the dialog navigation of the message loop takes it as "OK".
+      const auto* message = reinterpret_cast<const MSG*>(lp);
+      const bool enter = message && message->message == WM_KEYDOWN && message->wParam == VK_RETURN;
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (enter ? DLGC_WANTMESSAGE : 0);
+    }
+    case WM_CHAR:
+      OnKeyPress(static_cast<char16_t>(wp));
+      return 0;
     case WM_LBUTTONDOWN: {
       ::SetFocus(Handle());
       int col, row;
@@ -267,6 +274,8 @@ LRESULT DrawGrid::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_KEYDOWN: {
+      OnKeyDown(wp);
+      if (wp == 0) return 0;
       GridKey key;
       switch (wp) {
         case VK_LEFT: key = GridKey::Left; break;

@@ -56,6 +56,10 @@ class DrawGrid : public Window {
   Event<> OnDblClick;
   Event<int, int, const RECT&> OnDrawCell;  // column, row, cell rectangle
   Event<int, int> OnMouseMove;              // client x, y
+  // A key pressed while the grid has the focus, before the grid moves its current cell;
+  // a handler that sets the key to 0 takes it over.
+  Event<WPARAM&> OnKeyDown;
+  Event<char16_t> OnKeyPress;  // a typed character (WM_CHAR)
 
   // Paints the whole client area into a DC (the off-screen buffer of WM_PAINT).
   void PaintTo(HDC dc, int width, int height);

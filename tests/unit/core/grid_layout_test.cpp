@@ -65,5 +65,24 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"small thumbnail is centred", 100, 100, false, 70, 54, 21}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
+TEST(DuplicateMarkCorners, TopRightCornerInsideTheBandOutline) {
+  // The default band of a cell at (480, 188): 481..718 wide, rows 189..208.
+  CellPoint corners[3];
+  ASSERT_TRUE(DuplicateMarkCorners({481, 189, 719, 209}, corners));
+  EXPECT_EQ(corners[0], (CellPoint{708, 190}));
+  EXPECT_EQ(corners[1], (CellPoint{717, 190}));  // right angle; the outline is column 718, row 189
+  EXPECT_EQ(corners[2], (CellPoint{717, 199}));
+}
+
+TEST(DuplicateMarkCorners, ShrinksWithALowBandAndVanishesWithoutRoom) {
+  CellPoint corners[3];
+  ASSERT_TRUE(DuplicateMarkCorners({0, 0, 238, 7}, corners));  // TitleHeight1 6: five rows inside
+  EXPECT_EQ(corners[0], (CellPoint{232, 1}));
+  EXPECT_EQ(corners[2], (CellPoint{236, 5}));
+  EXPECT_FALSE(DuplicateMarkCorners({0, 0, 238, 4}, corners));
+  EXPECT_FALSE(DuplicateMarkCorners({0, 0, 238, -20}, corners));  // a negative title height
+  EXPECT_FALSE(DuplicateMarkCorners({0, 0, 4, 21}, corners));
+}
+
 }  // namespace
 }  // namespace sm

@@ -1,0 +1,143 @@
+"""The grid by keyboard and the sheet list, end to end: Enter activates the current
+drawing, typing a sheet number or file name selects its drawing (full-width typing
+included), Home and End go to the first and last drawing, "一覧をコピー" puts the list on
+the clipboard, and the cells of two drawings that share a sheet number carry a red mark."""
+import os
+import shutil
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Session, main  # noqa: E402
+from capture_support import BLUE, GRAY, SAMPLES, CaptureRig  # noqa: E402
+
+RED = (255, 0, 0)
+# Z-999 is a copy of A-101 and carries the same sheet number. After the sort, in three
+# columns: A-103 (no number), J-101 (意匠-1), A-101, Z-999 | A-102.
+ORDER = ["A-103.dwg", "J-101.dwg", "A-101.dwg", "Z-999.dwg", "A-102.dwg"]
+# The type-ahead starts a new prefix after a second without typing.
+PAUSE_BETWEEN_PREFIXES = 1.5
+
+
+class GridKeysTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.s = Session("grid_keys").__enter__()
+        try:
+            copy = os.path.join(cls.s.artifacts, "Z-999.dxf")
+            shutil.copyfile(os.path.join(SAMPLES, "A-101.dxf"), copy)
+            # A-102 (opened second) is active at the start and so current after the pass.
+            cls.rig = CaptureRig(cls.s, ["A-101.dxf", "A-102.dxf", "A-103.dxf", "J-101.dxf", copy],
+                                 ["--active", "1"])
+            cls.rig.capture(expected_items=5)
+            cls.s.screenshot("after_capture")
+        except BaseException:
+            cls.s.__exit__(*sys.exc_info())
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.s.__exit__(None, None, None)
+
+    def cursel(self):
+        return self.rig.combo()["cursel"]
+
+    def wait_cursel(self, position, what):
+        seen = []
+
+        def selected():
+            seen.append(self.cursel())
+            return seen[-1] == position
+
+        try:
+            self.s.poll(selected, timeout=30, what="%s to select %s" % (what, ORDER[position]))
+        except AssertionError as e:
+            raise AssertionError("%s; the list's selection stayed at %r" % (e, seen[-1:])) from None
+
+    def focus_grid_on(self, position):
+        """A click on a cell gives the grid the keyboard and makes that cell current."""
+        grid = self.rig.grid()
+        self.s.drv1("click", grid["hwnd"], (position % 3) * 241 + 120, (position // 3) * 189 + 94)
+        self.wait_cursel(position, "the click")
+
+    def test_1_list_is_the_expected_one(self):
+        texts = [i["text"].split(":", 1)[1] for i in self.rig.combo()["items"]]
+        self.assertEqual(texts, ORDER)
+        self.assertEqual(self.cursel(), 4)
+
+    def test_2_cells_of_a_shared_sheet_number_carry_a_red_mark(self):
+        mark, band = [], []
+        for p in range(5):
+            x, y = self.rig.cell_origin(p % 3, p // 3)
+            # Inside the triangle in the band's top-right corner, and further left in the band.
+            mark.append(self.s.pixels([(x + 236, y + 3)])[0])
+            band.append(self.s.pixels([(x + 200, y + 10)])[0])
+        self.s.screenshot("red_marks")
+        self.assertEqual(mark, [GRAY, GRAY, RED, RED, BLUE])
+        self.assertEqual(band, [GRAY, GRAY, GRAY, GRAY, BLUE])
+
+    def test_3_copy_list_puts_the_sheet_list_on_the_clipboard(self):
+        grid = self.rig.grid()
+        self.s.drv1("rclick", grid["hwnd"], 120, 94)
+        self.s.drv1("menu-items")  # waits for the menu to show
+        self.s.drv1("key", "UP", "RETURN")  # the last entry: "一覧をコピー"
+        expected = ("\tA-103.dwg\r\n"
+                    "意匠-1\tJ-101.dwg\r\n"
+                    "A-101\tA-101.dwg\t重複\r\n"
+                    "A-101\tZ-999.dwg\t重複\r\n"
+                    "A-102\tA-102.dwg\r\n")
+        last = {}
+
+        def copied():
+            last.update(self.s.drv1("clipboard"))
+            return last["text"] == expected
+
+        try:
+            self.s.poll(copied, timeout=30, what="the sheet list on the clipboard")
+        except AssertionError as e:
+            raise AssertionError("%s; it holds %r" % (e, last)) from None
+        self.assertTrue(last["unicode"])
+
+    def test_4_typing_selects_by_sheet_number_or_file_name(self):
+        self.focus_grid_on(0)
+        # Full-width typing finds the half-width sheet number.
+        self.s.drv1("type", "ａ－１０２")
+        self.wait_cursel(4, "typing ａ－１０２")
+        time.sleep(PAUSE_BETWEEN_PREFIXES)
+        self.s.drv1("type", "意匠")
+        self.wait_cursel(1, "typing 意匠")
+        time.sleep(PAUSE_BETWEEN_PREFIXES)
+        self.s.drv1("type", "z")
+        self.wait_cursel(3, "typing z (a file name)")
+        time.sleep(PAUSE_BETWEEN_PREFIXES)
+        # The next drawing with that number, after the current one and round the end.
+        self.s.drv1("type", "a-101")
+        self.wait_cursel(2, "typing a-101")
+        time.sleep(PAUSE_BETWEEN_PREFIXES)
+        self.s.drv1("type", "A-101")
+        self.wait_cursel(3, "typing A-101 again")
+
+    def test_5_home_and_end_go_to_the_first_and_last_drawing(self):
+        self.focus_grid_on(2)
+        self.s.drv1("key", "HOME")
+        self.wait_cursel(0, "Home")
+        # The last drawing stands in column 1 of the short last row, not in the last column.
+        self.s.drv1("key", "END")
+        self.wait_cursel(4, "End")
+        x, y = self.rig.cell_origin(1, 1)
+        self.s.poll(lambda: self.s.pixels([(x + 200, y + 10)])[0] == BLUE, timeout=30,
+                    what="the band of the last drawing to turn blue")
+
+    def test_6_enter_activates_the_current_drawing(self):
+        self.focus_grid_on(1)  # J-101
+        count = len(self.rig.events("mdiactivate"))
+        self.s.drv1("key", "RETURN")
+        self.s.poll(lambda: len(self.rig.events("mdiactivate")) > count, timeout=30, what="the activation")
+        last = self.rig.events("mdiactivate")[-1]
+        self.assertEqual((last["name"], last["source"]), ("J-101.dwg", "message"))
+        self.assertEqual(self.cursel(), 1)
+
+
+if __name__ == "__main__":
+    main()
