@@ -91,6 +91,7 @@ class ExportReadingTest(unittest.TestCase):
             finally:
                 holder.stdin.close()
                 holder.wait(timeout=60)
+                holder.stdout.close()
 
 
 if __name__ == "__main__":
