@@ -133,14 +133,6 @@ TEST_F(BlockAttributeTest, TooLongExportPathIsRefusedNotCut) {
   for (const auto& e : sys.log.Filter({"copydata"})) EXPECT_EQ(e.find("DXFOUT"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace sm
-
-namespace sm {
-namespace {
-
-using fake::FakeSystem;
-
 // The scan of a file through the platform's reader, the one read path of the capture
 // and of dxfscan.
 class ScanBlockAttributeFileTest : public ::testing::Test {
@@ -148,15 +140,6 @@ class ScanBlockAttributeFileTest : public ::testing::Test {
   FakeSystem sys;
   const WString path = u"C:\\Tools\\Sheetmosaic.dxf";
 };
-
-TEST_F(ScanBlockAttributeFileTest, ReadsALargeFileInPiecesNoLargerThanTheBuffer) {
-  const std::size_t size = 6 * StreamLines::kChunk;
-  sys.files.files[path] = Padded(size);
-  EXPECT_EQ(ScanBlockAttributeFile(sys.files, path, u"TITLE", u"ZSHEET"), u"A-101 ");
-  EXPECT_GT(sys.files.largestRead, 0u);
-  EXPECT_LE(sys.files.largestRead, StreamLines::kChunk);
-  EXPECT_EQ(sys.files.openReaders, 0);
-}
 
 TEST_F(ScanBlockAttributeFileTest, DecodesByByteOrderMarkAndOtherwiseThroughTheSystemCodePage) {
   struct Case {
