@@ -9,8 +9,10 @@ the title block (with another value) inside a block definition.
 
 Then it times, as whole processes, each reader printing the value of ZSHEET of the first
 TITLE reference in model space:
-  dxfscan          the project's tool (maps the file)
-  dxfscan --read   the same, reading the file into a buffer of its size
+  dxfscan          the capture's own read path: dxfscan calls ScanBlockAttributeFile, the
+                   function the capture calls, which opens the file through the platform's
+                   reader and scans it through one reused buffer as it is read
+  dxfscan --read   the same scan, reading the file into a buffer of its size first
   ezdxf readfile   python3-ezdxf's full loader
   ezdxf tagger     python3-ezdxf's low-level tag reader (ascii_tags_loader)
   dxflib           a small C++ program over libdxflib (Debian's libdxflib-dev)
@@ -561,7 +563,8 @@ def report(rows):
             if floor:
                 notes.append(f"dxfscan / stream floor = {scan[key] / floor:.2f} (goal <= 2)")
             print(f"{'':>7}{label}: " + "; ".join(notes))
-        print(f"{'':>7}dxfscan peak RSS / file = {scan['rss'] * 1024 / file_size:.2f} (goal <= 1.2)")
+        print(f"{'':>7}capture read path (dxfscan) peak RSS = {scan['rss'] / 1024:.1f} MB, "
+              f"/ file = {scan['rss'] * 1024 / file_size:.3f} (goal <= 1.2; streaming: independent of the size)")
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -182,6 +183,22 @@ void CheckUpdates(WStringView text) {
 }
 
 // The settings file in memory.
+// The file's bytes handed out in order.
+class StringSource : public sm::ByteSource {
+ public:
+  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    const std::size_t n = bytes_.copy(buffer, size, at_);
+    at_ += n;
+    return n;
+  }
+  void Rewind() override { at_ = 0; }
+
+ private:
+  std::string bytes_;
+  std::size_t at_ = 0;
+};
+
 class MemoryFiles : public sm::Files {
  public:
   WString ExecutablePath() override { return u"C:\\Tools\\Sheetmosaic.exe"; }
@@ -193,6 +210,9 @@ class MemoryFiles : public sm::Files {
   bool ReadAll(const WString&, std::string& bytes, std::string&) override {
     bytes = content;
     return true;
+  }
+  std::unique_ptr<sm::ByteSource> OpenRead(const WString&, std::string&) override {
+    return std::make_unique<StringSource>(content);
   }
   bool ReplaceAll(const WString&, const std::string& bytes, std::string&) override {
     content = bytes;

@@ -1,15 +1,34 @@
 #include "capture/block_attribute.h"
 
+#include <memory>
+
 #include "core/dxf_scan.h"
 
 namespace sm {
 
 WString DxfPathFor(Files& files) { return ReplaceExtension(files.ExecutablePath(), u".dxf"); }
 
+WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStringView BlkName,
+                               WStringView AttName) {
+  std::string error;
+  const std::unique_ptr<ByteSource> reader = files.OpenRead(path, error);
+  if (!reader) throw DxfReadError("cannot read " + ToUtf8(path) + ": " + error);
+  try {
+    return ScanBlockAttribute(*reader, BlkName, AttName,
+                              [&files](std::string_view ansi) { return files.DecodeAnsi(ansi); });
+  } catch (const FileError& e) {
+    throw DxfReadError("cannot read " + ToUtf8(path) + ": " + e.what);
+  }
+}
+
 WString GetBlockAttribute(AcadLink& link, Files& files, Clock& clock, WStringView BlkName, WStringView AttName) {
   if (BlkName.empty() || AttName.empty()) return WString();
   const WString path = DxfPathFor(files);
-  files.Delete(path);
+  // A file that outlives the delete (held open by an unfinished export, or read-only)
+  // may come from any drawing, and whatever stands there after the wait cannot be told
+  // apart from this drawing's export. The commands still go out as always; only the
+  // reading is skipped.
+  const bool oldExportRemains = !files.Delete(path) && files.IsFile(path);
   if (!link.ActivateAcad()) return WString();
   // FILEDIA 0 makes the export read its file name from the command line; the answers
   // after the name choose the 2004 format with 16 decimal places.
@@ -17,13 +36,8 @@ WString GetBlockAttribute(AcadLink& link, Files& files, Clock& clock, WStringVie
   link.SendCommand(u"DXFOUT\r" + path + u"\r" + u"V 2004 16" + u"\r");
   link.SendCommand(u"'FILEDIA 1\r");
   clock.Sleep(500);
-  if (!files.IsFile(path)) return WString();
-  std::string bytes, error;
-  if (!files.ReadAll(path, bytes, error)) {
-    throw DxfReadError("cannot read " + ToUtf8(path) + ": " + error);
-  }
-  return ScanBlockAttribute(bytes, BlkName, AttName,
-                            [&files](std::string_view ansi) { return files.DecodeAnsi(ansi); });
+  if (oldExportRemains || !files.IsFile(path)) return WString();
+  return ScanBlockAttributeFile(files, path, BlkName, AttName);
 }
 
 }  // namespace sm

@@ -18,6 +18,13 @@ struct DxfReadError : std::runtime_error {
 // The file the CAD program writes: the executable's path with ".dxf".
 WString DxfPathFor(Files& files);
 
+// The attribute scan over the file at path, opened through files and read through one
+// small buffer as it goes: the one read path of the capture and of dxfscan. Raises
+// DxfReadError when the file cannot be opened or read, DxfFormatError for a group-code
+// line that is not an integer.
+WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStringView BlkName,
+                               WStringView AttName);
+
 // The value of the first matching attribute, or empty. Raises DxfReadError, or
 // DxfFormatError for a group-code line that is not an integer.
 WString GetBlockAttribute(AcadLink& link, Files& files, Clock& clock, WStringView BlkName, WStringView AttName);

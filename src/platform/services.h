@@ -4,10 +4,12 @@
 // in platform/win32, a scripted fake in platform/fake for the native tests.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/bitmap.h"
 #include "core/drawing_list.h"  // Hwnd
+#include "core/dxf_stream.h"    // ByteSource
 #include "core/text.h"
 
 namespace sm {
@@ -79,9 +81,20 @@ struct FileError {
   std::string what;
 };
 
-class Files {
+// What reading an exported drawing needs: its bytes in pieces and its ANSI text.
+class ReadOnlyFiles {
  public:
-  virtual ~Files() = default;
+  virtual ~ReadOnlyFiles() = default;
+  // Opens the file for reading in pieces, denying others write access until the reader
+  // is destroyed. Null (with error filled) when the file cannot be opened; the reader's
+  // Read and Rewind throw FileError.
+  virtual std::unique_ptr<ByteSource> OpenRead(const WString& path, std::string& error) = 0;
+  // Text in the system's ANSI code page to UTF-16.
+  virtual WString DecodeAnsi(std::string_view bytes) = 0;
+};
+
+class Files : public ReadOnlyFiles {
+ public:
   virtual WString ExecutablePath() = 0;
   virtual bool Delete(const WString& path) = 0;
   virtual bool IsFile(const WString& path) = 0;  // exists and is not a folder
@@ -90,8 +103,6 @@ class Files {
   virtual bool ReadAll(const WString& path, std::string& bytes, std::string& error) = 0;
   // Replaces the file as a whole (temporary file beside it, then rename over it).
   virtual bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) = 0;
-  // Text in the system's ANSI code page to UTF-16.
-  virtual WString DecodeAnsi(std::string_view bytes) = 0;
 };
 
 // What the program's logic gets handed: one reference per service.

@@ -1,5 +1,6 @@
 // dxfscan FILE BLOCK TAG: runs the title-block attribute scan on a DXF file and
-// prints the value found, to see why a sheet number is or is not picked up.
+// prints the value found, to see why a sheet number is or is not picked up. It reads
+// the file through the same function as the capture, so what it measures is what ships.
 //
 // Exit status: 0 scanned (the value and a newline on standard output, nothing
 // when the scan finds nothing), 1 bad arguments, 2 a group code in the scanned
@@ -7,18 +8,23 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "capture/block_attribute.h"
 #include "core/dxf_scan.h"
 #include "core/dxf_stream.h"
 #include "core/text.h"
+#include "platform/services.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+
+#include "platform/win32/win32_files.h"
 #endif
 
 namespace {
@@ -27,13 +33,13 @@ constexpr const char* kUsage =
     "usage: dxfscan [--read] FILE BLOCK TAG\n"
     "Prints the value of the first attribute TAG of a block reference BLOCK in the\n"
     "ENTITIES section of the DXF file FILE (names compared exactly, as the capture does).\n"
-    "  --read  read the whole file into memory first, as the capture does, instead of\n"
-    "          scanning it as it is read\n";
+    "  --read  read the whole file into memory first and scan it there, instead of\n"
+    "          scanning it as it is read (as the capture does)\n";
 
 // A file read without stdio's own buffer: the scan brings its own.
 class File : public sm::ByteSource {
  public:
-  explicit File(const std::u16string& path) {
+  explicit File(const std::u16string& path) : path_(path) {
 #ifdef _WIN32
     file_ = _wfopen(reinterpret_cast<const wchar_t*>(path.c_str()), L"rb");
 #else
@@ -50,11 +56,11 @@ class File : public sm::ByteSource {
 
   std::size_t Read(char* buffer, std::size_t size) override {
     const std::size_t got = std::fread(buffer, 1, size, file_);
-    if (got < size && std::ferror(file_)) throw std::runtime_error(std::strerror(errno));
+    if (got < size && std::ferror(file_)) throw sm::FileError{path_, std::strerror(errno)};
     return got;
   }
   void Rewind() override {
-    if (std::fseek(file_, 0, SEEK_SET) != 0) throw std::runtime_error(std::strerror(errno));
+    if (std::fseek(file_, 0, SEEK_SET) != 0) throw sm::FileError{path_, std::strerror(errno)};
   }
 
   // The file's size as it stands now, or 0 when it cannot be told.
@@ -71,6 +77,7 @@ class File : public sm::ByteSource {
   }
 
  private:
+  std::u16string path_;
   std::FILE* file_ = nullptr;
 };
 
@@ -89,17 +96,38 @@ std::string ReadAll(File& file) {
 }
 
 #ifdef _WIN32
-sm::WString DecodeAnsi(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  const int size = static_cast<int>(bytes.size());
-  const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
-  std::wstring wide(n, L'\0');
-  MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), n);
-  return sm::WString(wide.begin(), wide.end());
-}
+// The capture's own file side: its reader and the system's ANSI code page.
+using SystemFiles = sm::Win32Files;
 #else
-sm::WString DecodeAnsi(std::string_view bytes) { return sm::DecodeCp1252(bytes); }
+// The file side of the scan where there is no Windows: stdio, and code page 1252 for
+// files without a byte-order mark.
+class SystemFiles final : public sm::ReadOnlyFiles {
+ public:
+  std::unique_ptr<sm::ByteSource> OpenRead(const sm::WString& path, std::string& error) override {
+    auto file = std::make_unique<File>(path);
+    if (!file->is_open()) {
+      error = std::strerror(errno);
+      return nullptr;
+    }
+    return file;
+  }
+  sm::WString DecodeAnsi(std::string_view bytes) override { return sm::DecodeCp1252(bytes); }
+};
 #endif
+
+// The whole file in memory, then the in-memory scan: for comparison with the capture's
+// way of reading.
+sm::WString ScanWholeFile(SystemFiles& files, const std::u16string& path, std::u16string_view block,
+                          std::u16string_view tag) {
+  File file(path);
+  if (!file.is_open()) throw sm::DxfReadError("cannot read " + sm::ToUtf8(path) + ": " + std::strerror(errno));
+  try {
+    return sm::ScanBlockAttribute(ReadAll(file), block, tag,
+                                  [&files](std::string_view ansi) { return files.DecodeAnsi(ansi); });
+  } catch (const sm::FileError& e) {
+    throw sm::DxfReadError("cannot read " + sm::ToUtf8(path) + ": " + e.what);
+  }
+}
 
 int Run(const std::u16string* args, int count) {
   bool readWhole = false;
@@ -113,15 +141,10 @@ int Run(const std::u16string* args, int count) {
     return 1;
   }
   const std::string fileName = sm::ToUtf8(args[0]);
-  File file(args[0]);
-  if (!file.is_open()) {
-    std::fprintf(stderr, "dxfscan: cannot read %s: %s\n", fileName.c_str(), std::strerror(errno));
-    return 3;
-  }
+  SystemFiles files;
   try {
-    const sm::WString value =
-        readWhole ? sm::ScanBlockAttribute(ReadAll(file), args[1], args[2], DecodeAnsi)
-                  : sm::ScanBlockAttribute(file, args[1], args[2], DecodeAnsi);
+    const sm::WString value = readWhole ? ScanWholeFile(files, args[0], args[1], args[2])
+                                        : sm::ScanBlockAttributeFile(files, args[0], args[1], args[2]);
     if (!value.empty()) {
       const std::string out = sm::ToUtf8(value) + "\n";
       std::fwrite(out.data(), 1, out.size(), stdout);
@@ -129,8 +152,8 @@ int Run(const std::u16string* args, int count) {
   } catch (const sm::DxfFormatError& e) {
     std::fprintf(stderr, "dxfscan: %s: %s\n", fileName.c_str(), e.what());
     return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dxfscan: cannot read %s: %s\n", fileName.c_str(), e.what());
+  } catch (const sm::DxfReadError& e) {
+    std::fprintf(stderr, "dxfscan: %s\n", e.what());
     return 3;
   }
   return 0;

@@ -3,6 +3,7 @@
 // read a list, sample the screen) and prints its findings as one JSON object per line
 // on stdout, UTF-8. Failures go to stderr with a non-zero exit code.
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -812,6 +813,41 @@ int CmdClipboard(const Args&) {
   return 0;
 }
 
+// ---------------------------------------------------------------- processes and files
+
+// The working set of another process as Windows reports it (bytes).
+int CmdMemory(const Args& a) {
+  const DWORD pid = static_cast<DWORD>(ParseInt(a.At(0, "process id"), "process id"));
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+  if (!process) Fail("cannot open process " + std::to_string(pid) + ", error " + std::to_string(GetLastError()));
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  const bool ok = K32GetProcessMemoryInfo(process, &counters, sizeof counters);
+  const DWORD error = GetLastError();
+  CloseHandle(process);
+  if (!ok) Fail("GetProcessMemoryInfo failed, error " + std::to_string(error));
+  Emit(Json().Num("pid", pid).Num("peak_working_set", static_cast<long long>(counters.PeakWorkingSetSize))
+           .Num("working_set", static_cast<long long>(counters.WorkingSetSize)).Text());
+  return 0;
+}
+
+// Holds a file open as an unfinished export would: others may read it, but neither
+// write nor delete it. Prints "held" once open, then keeps it until standard input
+// ends (or the process is killed).
+int CmdHoldFile(const Args& a) {
+  const std::wstring& path = a.At(0, "file");
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) Fail("cannot open " + Utf8(path) + ", error " + std::to_string(GetLastError()));
+  Emit(Json().Str("held", path).Text());
+  char buffer[256];
+  DWORD read = 0;
+  while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &read, nullptr) && read > 0) {
+  }
+  CloseHandle(file);
+  return 0;
+}
+
 // ---------------------------------------------------------------- environment
 
 int CmdAcp(const Args&) {
@@ -838,7 +874,8 @@ int CmdAcp(const Args&) {
       "  click-at X Y | menu-items [--timeout-ms N] | menu-match [--save PREFIX] CAPTION|- ...\n"
       "  pixel X Y | pixels X Y ... | grab X Y W H FILE\n"
       "  close H | resize H W H | set-pos H X Y | foreground [H]\n"
-      "  send-copydata H DWDATA TEXT | mdi-active MDICLIENT | mdi-activate MDICLIENT CHILD");
+      "  send-copydata H DWDATA TEXT | mdi-active MDICLIENT | mdi-activate MDICLIENT CHILD\n"
+      "  memory PID | hold-file FILE");
 }
 
 }  // namespace
@@ -881,5 +918,7 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"send-copydata") return CmdSendCopyData(a);
   if (cmd == L"mdi-active") return CmdMdiActive(a);
   if (cmd == L"mdi-activate") return CmdMdiActivate(a);
+  if (cmd == L"memory") return CmdMemory(a);
+  if (cmd == L"hold-file") return CmdHoldFile(a);
   Usage();
 }

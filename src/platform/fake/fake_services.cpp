@@ -220,6 +220,7 @@ void FakeScreen::Grab(std::int32_t x, std::int32_t y, std::int32_t w, std::int32
 
 bool FakeFiles::Delete(const WString& path) {
   log_.Add(clock_.NowMs(), "delete " + ToUtf8(path));
+  if (undeletable.count(path)) return false;
   return files.erase(path) > 0;
 }
 
@@ -237,6 +238,55 @@ bool FakeFiles::ReadAll(const WString& path, std::string& bytes, std::string& er
   }
   bytes = it->second;
   return true;
+}
+
+namespace {
+
+// A copy of a file's bytes handed out in pieces; keeps the table's counters up to date.
+class FakeReader final : public ByteSource {
+ public:
+  FakeReader(std::string bytes, WString path, std::size_t failAt, std::size_t& largestRead, int& openReaders)
+      : bytes_(std::move(bytes)), path_(std::move(path)), failAt_(failAt), largestRead_(largestRead),
+        openReaders_(openReaders) {
+    ++openReaders_;
+  }
+  ~FakeReader() override { --openReaders_; }
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    largestRead_ = std::max(largestRead_, size);
+    if (at_ >= failAt_) throw FileError{path_, "read failed"};
+    const std::size_t n = std::min({size, bytes_.size() - at_, failAt_ - at_});
+    std::copy_n(bytes_.data() + at_, n, buffer);
+    at_ += n;
+    return n;
+  }
+  void Rewind() override { at_ = 0; }
+
+ private:
+  std::string bytes_;
+  WString path_;
+  std::size_t failAt_;
+  std::size_t at_ = 0;
+  std::size_t& largestRead_;
+  int& openReaders_;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSource> FakeFiles::OpenRead(const WString& path, std::string& error) {
+  log_.Add(clock_.NowMs(), "open " + ToUtf8(path));
+  if (unreadable.count(path)) {
+    error = "sharing violation";
+    return nullptr;
+  }
+  auto it = files.find(path);
+  if (it == files.end()) {
+    error = "not found";
+    return nullptr;
+  }
+  auto fail = readFailsAt.find(path);
+  const std::size_t failAt = fail == readFailsAt.end() ? static_cast<std::size_t>(-1) : fail->second;
+  return std::make_unique<FakeReader>(it->second, path, failAt, largestRead, openReaders);
 }
 
 bool FakeFiles::ReplaceAll(const WString& path, const std::string& bytes, std::string& error) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,11 @@ class FakeFiles final : public Files {
  public:
   FakeFiles(EventLog& log, FakeClock& clock) : log_(log), clock_(clock) {}
   std::map<WString, std::string> files;
-  std::map<WString, std::string> unreadable;  // paths that exist but fail to read
+  std::map<WString, std::string> unreadable;  // paths that exist but fail to open or read
+  std::set<WString> undeletable;              // paths whose Delete fails (held open elsewhere)
+  std::map<WString, std::size_t> readFailsAt;  // a reader of that path throws at this offset
+  std::size_t largestRead = 0;  // the largest piece any reader was asked for
+  int openReaders = 0;          // readers not yet destroyed
   WString exePath = u"C:\\Tools\\Sheetmosaic.exe";
   int failReplaceAt = -1;  // the n-th ReplaceAll call (0-based) fails
   int replaceCalls = 0;
@@ -139,6 +144,7 @@ class FakeFiles final : public Files {
   bool Delete(const WString& path) override;
   bool IsFile(const WString& path) override;
   bool ReadAll(const WString& path, std::string& bytes, std::string& error) override;
+  std::unique_ptr<ByteSource> OpenRead(const WString& path, std::string& error) override;
   bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) override;
   WString DecodeAnsi(std::string_view bytes) override;  // Latin-1 stand-in
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace sm {
@@ -32,6 +34,31 @@ class FileHandle {
 
  private:
   HANDLE h_;
+};
+
+// An open file handed out in pieces; the handle closes with the reader.
+class Win32FileReader final : public ByteSource {
+ public:
+  Win32FileReader(HANDLE file, WString path) : file_(file), path_(std::move(path)) {}
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    // ReadFile takes at most a DWORD of bytes at once; the scan asks for far less.
+    const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    DWORD read = 0;
+    if (!ReadFile(file_.Get(), buffer, ask, &read, nullptr)) throw FileError{path_, LastErrorText("ReadFile")};
+    return read;
+  }
+
+  void Rewind() override {
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file_.Get(), start, nullptr, FILE_BEGIN)) {
+      throw FileError{path_, LastErrorText("SetFilePointerEx")};
+    }
+  }
+
+ private:
+  FileHandle file_;
+  WString path_;
 };
 
 }  // namespace
@@ -73,6 +100,16 @@ bool Win32Files::ReadAll(const WString& path, std::string& bytes, std::string& e
   }
   bytes.resize(read);
   return true;
+}
+
+std::unique_ptr<ByteSource> Win32Files::OpenRead(const WString& path, std::string& error) {
+  const HANDLE file = CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = LastErrorText("CreateFileW");
+    return nullptr;
+  }
+  return std::make_unique<Win32FileReader>(file, path);
 }
 
 bool Win32Files::ReplaceAll(const WString& path, const std::string& bytes, std::string& error) {

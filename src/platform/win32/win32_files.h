@@ -10,6 +10,9 @@ class Win32Files final : public Files {
   bool Delete(const WString& path) override;
   bool IsFile(const WString& path) override;
   bool ReadAll(const WString& path, std::string& bytes, std::string& error) override;
+  // Shares the file for reading only, as ReadAll does, so a file still being written
+  // cannot be opened and one being read cannot be written.
+  std::unique_ptr<ByteSource> OpenRead(const WString& path, std::string& error) override;
   // Refuses a read-only target, as a profile write would; otherwise writes "<path>.tmp"
   // beside it and renames that over the target, so the file is always whole.
   bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) override;

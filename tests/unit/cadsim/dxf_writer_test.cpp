@@ -163,6 +163,26 @@ TEST(DxfWriter, WhatItWritesReadsBack) {
   EXPECT_EQ(back.LayerOf(u"TITLE").color, 2);
 }
 
+// A padded export stays a drawing that reads back, and the title block stands behind
+// all of the padding, where the scan has to read through it.
+TEST(DxfWriter, PaddingGoesBetweenTheEntitiesHeaderAndTheTitleBlock) {
+  const std::string plain = WriteDxf(TitleSheet());
+  const std::size_t at = PaddingOffset(plain);
+  ASSERT_NE(at, std::string::npos);
+  const std::string padding = CommentPadding(3 * kCommentPairBytes + 5);
+  EXPECT_EQ(padding.size(), 3 * kCommentPairBytes);
+  const std::string padded = plain.substr(0, at) + padding + plain.substr(at);
+
+  EXPECT_EQ(padded.rfind("ENTITIES\r\n999\r\n", at), at - 10);
+  EXPECT_GT(padded.find("  0\r\nINSERT\r\n", at), at + padding.size() - 1);
+  ASSERT_NE(ScanAttribute(plain, "TITLE", "ZSHEET"), "");
+  EXPECT_EQ(ScanAttribute(padded, "TITLE", "ZSHEET"), ScanAttribute(plain, "TITLE", "ZSHEET"));
+  EXPECT_EQ(sm::ScanBlockAttribute(padded, u"TITLE", u"ZSHEET", {}),
+            sm::ScanBlockAttribute(plain, u"TITLE", u"ZSHEET", {}));
+  EXPECT_EQ(ReadDxf(padded).entities.size(), ReadDxf(plain).entities.size());
+  EXPECT_EQ(PaddingOffset("  0\r\nSECTION\r\n  2\r\nHEADER\r\n"), std::string::npos);
+}
+
 TEST(DxfWriter, SharedSamplesKeepTheirTitleBlockValuesThroughAnExport) {
   std::filesystem::path dir = std::filesystem::path(SM_SHARED_DIR) / "dxf-samples";
   if (!std::filesystem::exists(dir / "expected.tsv")) GTEST_SKIP() << "no shared samples";

@@ -53,6 +53,24 @@ TEST(HostOptions, RefusesWhatItCannotUse) {
   }
 }
 
+TEST(HostOptions, ExportPaddingIsAWholeNumberOfMiBUpTo4GiB) {
+  struct Case {
+    const char16_t* value;
+    std::optional<int> mib;
+  };
+  for (const Case& c : {Case{u"100", 100}, Case{u"0", 0}, Case{u"4096", 4096}, Case{u"4097", std::nullopt},
+                        Case{u"-1", std::nullopt}, Case{u"1.5", std::nullopt}}) {
+    sm::WString error;
+    auto o = ParseHostOptions({u"--pad-export", c.value}, &error);
+    ASSERT_EQ(o.has_value(), c.mib.has_value()) << sm::ToUtf8(c.value);
+    if (o) {
+      EXPECT_EQ(o->padExportMiB, *c.mib);
+    }
+  }
+  sm::WString error;
+  EXPECT_EQ(ParseHostOptions({}, &error)->padExportMiB, 0);
+}
+
 TEST(HostOptions, CaptionsPresentDxfFilesAsDrawings) {
   EXPECT_EQ(DrawingCaption(u"C:\\sheets\\A-101.dxf", 1, 1), u"A-101.dwg");
   EXPECT_EQ(DrawingCaption(u"/tmp/plan.v2.dxf", 1, 1), u"plan.v2.dwg");

@@ -17,6 +17,15 @@ const std::string kTitle =
     "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nINSERT\r\n 66\r\n     1\r\n  2\r\nTITLE\r\n"
     "  0\r\nATTRIB\r\n  1\r\nA-101 \r\n  2\r\nZSHEET\r\n  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 
+// Title-block text behind padding that the scan has to read through.
+std::string Padded(std::size_t padBytes, std::string_view value = "A-101 ") {
+  std::string text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  const std::string comment = "999\r\n" + std::string(120, 'x') + "\r\n";
+  while (text.size() < padBytes) text += comment;
+  return text + "  0\r\nINSERT\r\n 66\r\n     1\r\n  2\r\nTITLE\r\n  0\r\nATTRIB\r\n  1\r\n" +
+         std::string(value) + "\r\n  2\r\nZSHEET\r\n  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+}
+
 class BlockAttributeTest : public ::testing::Test {
  protected:
   FakeSystem sys;
@@ -36,6 +45,14 @@ TEST_F(BlockAttributeTest, ExportsWaitsOnceAndReadsTheValueAsWritten) {
                           "copydata 1 24 'FILEDIA 1\\r", "sleep 500"));
   // The file stays beside the executable until the next export.
   EXPECT_TRUE(sys.files.IsFile(path));
+}
+
+TEST_F(BlockAttributeTest, ReadsTheExportThroughTheStreamingReader) {
+  cad.AddDrawing(u"A-101.dwg", Padded(4 * StreamLines::kChunk));
+  EXPECT_EQ(GetBlockAttribute(link, sys.files, sys.clock, u"TITLE", u"ZSHEET"), u"A-101 ");
+  EXPECT_GT(sys.files.largestRead, 0u);
+  EXPECT_LE(sys.files.largestRead, StreamLines::kChunk);
+  EXPECT_EQ(sys.files.openReaders, 0);
 }
 
 TEST_F(BlockAttributeTest, ExtensionRuleForTheExportPath) {
@@ -81,12 +98,95 @@ TEST_F(BlockAttributeTest, NoFileAfterTheWaitGivesEmptyAndBadFilesRaise) {
   EXPECT_THROW(GetBlockAttribute(link, sys.files, sys.clock, u"TITLE", u"ZSHEET"), DxfReadError);
 }
 
+// An old export that stays because it could not be deleted (held open by an unfinished
+// export, or read-only) may come from any drawing: this drawing's attribute stays empty,
+// whether or not the CAD program managed to write over it. The commands still go out.
+TEST_F(BlockAttributeTest, AnOldExportThatCannotBeDeletedIsNeverRead) {
+  struct Case {
+    const char* what;
+    bool oldFile, undeletable, cadWrites;
+    const char16_t* expected;
+  };
+  for (const Case& c : {Case{"held, not written over", true, true, false, u""},
+                        Case{"held, written over", true, true, true, u""},
+                        Case{"no old file: nothing to delete", false, false, true, u"A-101 "},
+                        Case{"old file deleted", true, false, true, u"A-101 "}}) {
+    SCOPED_TRACE(c.what);
+    FakeSystem fresh;
+    FakeCad freshCad{fresh};
+    AcadLink freshLink{fresh.windows, fresh.clock};
+    freshCad.AddDrawing(u"A-101.dwg", kTitle);
+    freshCad.writeDxf = c.cadWrites;
+    if (c.oldFile) fresh.files.files[path] = std::string(kTitle).replace(kTitle.find("A-101"), 5, "OLD-9");
+    if (c.undeletable) fresh.files.undeletable.insert(path);
+    EXPECT_EQ(GetBlockAttribute(freshLink, fresh.files, fresh.clock, u"TITLE", u"ZSHEET"), c.expected);
+    EXPECT_EQ(fresh.log.Filter({"copydata"}).size(), 3u);
+    EXPECT_EQ(fresh.log.Filter({"sleep"}), std::vector<std::string>{"sleep 500"});
+  }
+}
+
 TEST_F(BlockAttributeTest, TooLongExportPathIsRefusedNotCut) {
   cad.AddDrawing(u"A-101.dwg", kTitle);
   sys.files.exePath = u"C:\\" + WString(600, u'd') + u"\\Sheetmosaic.exe";
   EXPECT_EQ(GetBlockAttribute(link, sys.files, sys.clock, u"TITLE", u"ZSHEET"), u"");
   EXPECT_EQ(sys.log.Filter({"copydata"}).size(), 2u);  // the two FILEDIA settings only
   for (const auto& e : sys.log.Filter({"copydata"})) EXPECT_EQ(e.find("DXFOUT"), std::string::npos);
+}
+
+// The scan of a file through the platform's reader, the one read path of the capture
+// and of dxfscan.
+class ScanBlockAttributeFileTest : public ::testing::Test {
+ protected:
+  FakeSystem sys;
+  const WString path = u"C:\\Tools\\Sheetmosaic.dxf";
+};
+
+TEST_F(ScanBlockAttributeFileTest, DecodesByByteOrderMarkAndOtherwiseThroughTheSystemCodePage) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    WString expected;
+  };
+  const std::string ansi = Padded(0, "A\x80");
+  std::string utf16le = "\xFF\xFE";
+  for (char c : Padded(0, "B-2")) utf16le += std::string{c, '\0'};
+  for (const Case& c : {Case{"ANSI: the files' decoder, not code page 1252", ansi, u"A\u0080"},
+                        Case{"UTF-8 mark", "\xEF\xBB\xBF" + Padded(0, "\xE5\x9B\xB3"), u"\u56F3"},
+                        Case{"UTF-16 LE mark", utf16le, u"B-2"}}) {
+    SCOPED_TRACE(c.what);
+    sys.files.files[path] = c.bytes;
+    EXPECT_EQ(ScanBlockAttributeFile(sys.files, path, u"TITLE", u"ZSHEET"), c.expected);
+  }
+}
+
+TEST_F(ScanBlockAttributeFileTest, AFileThatCannotBeOpenedOrReadRaisesAndIsClosed) {
+  struct Case {
+    const char* what;
+    bool openFails;
+    std::size_t failAt;
+  };
+  for (const Case& c : {Case{"open refused", true, 0}, Case{"first read fails", false, 0},
+                        Case{"a read part-way fails", false, 3 * StreamLines::kChunk + 5}}) {
+    SCOPED_TRACE(c.what);
+    sys.files.files.clear();
+    sys.files.unreadable.clear();
+    sys.files.readFailsAt.clear();
+    const std::string bytes = Padded(5 * StreamLines::kChunk);
+    if (c.openFails) {
+      sys.files.unreadable[path] = bytes;
+    } else {
+      sys.files.files[path] = bytes;
+      sys.files.readFailsAt[path] = c.failAt;
+    }
+    EXPECT_THROW(ScanBlockAttributeFile(sys.files, path, u"TITLE", u"ZSHEET"), DxfReadError);
+    EXPECT_EQ(sys.files.openReaders, 0);
+  }
+}
+
+TEST_F(ScanBlockAttributeFileTest, ABadGroupCodeRaisesTheFormatErrorAndClosesTheFile) {
+  sys.files.files[path] = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\nabc\r\nINSERT\r\n";
+  EXPECT_THROW(ScanBlockAttributeFile(sys.files, path, u"TITLE", u"ZSHEET"), DxfFormatError);
+  EXPECT_EQ(sys.files.openReaders, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "core/dxf_test_source.h"
 #include "core/ini_document.h"
 #include "platform/services.h"
 
@@ -31,6 +32,13 @@ class MemoryFiles : public Files {
     }
     bytes = disk[path];
     return true;
+  }
+  std::unique_ptr<ByteSource> OpenRead(const WString& path, std::string& error) override {
+    if (failReads || !disk.count(path)) {
+      error = "cannot read";
+      return nullptr;
+    }
+    return std::make_unique<PieceSource>(disk[path]);
   }
   bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) override {
     ++replaceCalls;

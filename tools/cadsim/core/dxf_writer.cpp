@@ -261,4 +261,19 @@ std::string WriteDxf(const Drawing& drawing, const WriteOptions& options) {
   return Writer(options).Run(drawing);
 }
 
+std::size_t PaddingOffset(std::string_view dxf) {
+  constexpr std::string_view kHeader = "\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  const std::size_t at = dxf.find(kHeader);
+  return at == std::string_view::npos ? at : at + kHeader.size();
+}
+
+std::string CommentPadding(std::size_t bytes) {
+  const std::string head = "999\r\npadding for a large export ";
+  std::string pair = head + std::string(kCommentPairBytes - head.size() - 2, '.') + "\r\n";
+  std::string out;
+  out.reserve(bytes / kCommentPairBytes * kCommentPairBytes);
+  for (std::size_t n = bytes / kCommentPairBytes; n > 0; --n) out += pair;
+  return out;
+}
+
 }  // namespace cadsim

@@ -1,8 +1,10 @@
 #pragma once
 // Writes a Drawing as the CAD program's DXFOUT does: ASCII, CR LF line ends, group codes
 // right-aligned in three columns, texts in the system's ANSI code page for AC1018 and older.
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/dxf_model.h"
 
@@ -19,6 +21,15 @@ struct WriteOptions {
 };
 
 std::string WriteDxf(const Drawing& drawing, const WriteOptions& options = {});
+
+// Padding that makes an export large (--pad-export): comment pairs (group 999) placed
+// right after the line naming the ENTITIES section, so that a reader looking for the
+// title block has to read through all of them.
+constexpr std::size_t kCommentPairBytes = 128;
+// Offset just after the line naming the ENTITIES section; npos when there is none.
+std::size_t PaddingOffset(std::string_view dxf);
+// bytes / kCommentPairBytes whole comment pairs, CR LF line ends.
+std::string CommentPadding(std::size_t bytes);
 
 // $ACADVER for a DXFOUT version answer ("2004" gives AC1018); empty when unknown.
 std::string AcadVersionFor(sm::WStringView answer);

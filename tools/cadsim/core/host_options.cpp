@@ -71,6 +71,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<sm::WString>& args
     else if (flag(u"--hang-after")) ok = number(&o.hangAfter, 0);
     else if (flag(u"--dxf-delay")) ok = number(&o.dxfDelayMs, 0);
     else if (flag(u"--exit-after")) ok = number(&o.exitAfter, 1);
+    else if (flag(u"--pad-export")) ok = number(&o.padExportMiB, 0) && o.padExportMiB <= 4096;
     else if (flag(u"--screen")) {
       auto p = ToPair(v, v.find(u'x') != sm::WString::npos ? u'x' : u',');  // "1280x900" or "1280,900"
       ok = p && p->first > 0 && p->second > 0;

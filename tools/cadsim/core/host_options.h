@@ -28,6 +28,7 @@ struct HostOptions {
   int width = 0, height = 0;  // 0: the desktop work area
   std::optional<int> x, y;
   bool minimized = false;
+  int padExportMiB = 0;  // MiB of comment pairs added to every export
 };
 
 // Parses the arguments (without the program name). On error returns nothing and sets *error.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/command_line.h"
@@ -350,12 +351,27 @@ void App::ExportDxf(Document& doc, const WString& path, const std::string& versi
 void App::WriteExport(const PendingExport& job) {
   HANDLE f = CreateFileW(W(job.path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
-  DWORD written = 0;
   bool ok = f != INVALID_HANDLE_VALUE;
   DWORD error = ok ? 0 : GetLastError();
+  const std::string_view bytes = job.bytes;
+  const std::size_t padAt = options_.padExportMiB > 0 ? PaddingOffset(bytes) : std::string_view::npos;
+  const long long size = static_cast<long long>(bytes.size()) +
+                         (padAt == std::string_view::npos ? 0 : (static_cast<long long>(options_.padExportMiB) << 20));
   if (ok) {
-    ok = WriteFile(f, job.bytes.data(), static_cast<DWORD>(job.bytes.size()), &written, nullptr) &&
-         written == job.bytes.size();
+    auto put = [&](std::string_view piece) {
+      DWORD written = 0;
+      ok = ok && WriteFile(f, piece.data(), static_cast<DWORD>(piece.size()), &written, nullptr) &&
+           written == piece.size();
+    };
+    if (padAt == std::string_view::npos) {
+      put(bytes);
+    } else {
+      // Written a MiB at a time, so the simulator's own memory stays small.
+      put(bytes.substr(0, padAt));
+      const std::string padding = CommentPadding(1 << 20);
+      for (int i = 0; i < options_.padExportMiB; ++i) put(padding);
+      put(bytes.substr(padAt));
+    }
     if (!ok) error = GetLastError();
     CloseHandle(f);
   }
@@ -365,7 +381,7 @@ void App::WriteExport(const PendingExport& job) {
   }
   log_.Write("dxfout", JsonLine()
                            .Str("path", job.path)
-                           .Num("bytes", static_cast<long long>(job.bytes.size()))
+                           .Num("bytes", size)
                            .Bool("ok", ok)
                            .Num("error", error));
 }
