@@ -1,5 +1,7 @@
 #include "platform/win32/win32_monitors.h"
 
+#include <utility>
+
 #include "platform/callback_guard.h"
 
 namespace sm::win32 {

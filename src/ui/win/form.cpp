@@ -33,6 +33,11 @@ Form::~Form() {
   // A derived form must destroy its window in its own destructor: by now its handlers'
   // object is gone, and WM_DESTROY would run OnDestroy into it.
   assert(!Handle() && "a form's derived class must call Destroy() in its destructor");
+  // Without the check, the window still goes, but without calling into what is left of
+  // the derived object.
+  OnCreate = nullptr;
+  OnDestroy = nullptr;
+  OnResize = nullptr;
   Destroy();
 }
 
