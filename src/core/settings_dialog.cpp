@@ -42,20 +42,20 @@ CheckBoxStates SettingsDialogState::Checks() const {
   return {checkBox1_, checkBox2_, checkBox3_, checkBox4_, checkBox5_};
 }
 
-CheckBoxStates SettingsDialogState::Clicked(CoupledBox clicked, const CheckBoxStates& shown) {
+CheckBoxStates SettingsDialogState::Clicked(HandledBox clicked, const CheckBoxStates& shown) {
   // Every other box as the user left it first: the window shows the state afterwards, so a
   // box that the state still held at an older value would be put back.
   CheckBoxStates before = shown;
   switch (clicked) {
-    case CoupledBox::CheckBox1: before.CheckBox1 = checkBox1_; break;
-    case CoupledBox::CheckBox2: before.CheckBox2 = checkBox2_; break;
-    case CoupledBox::CheckBox3: before.CheckBox3 = checkBox3_; break;
+    case HandledBox::CheckBox1: before.CheckBox1 = checkBox1_; break;
+    case HandledBox::CheckBox2: before.CheckBox2 = checkBox2_; break;
+    case HandledBox::CheckBox3: before.CheckBox3 = checkBox3_; break;
   }
   TakeChecks(before);
   switch (clicked) {
-    case CoupledBox::CheckBox1: SetCheckBox1(shown.CheckBox1); break;
-    case CoupledBox::CheckBox2: SetCheckBox2(shown.CheckBox2); break;
-    case CoupledBox::CheckBox3: SetCheckBox3(shown.CheckBox3); break;
+    case HandledBox::CheckBox1: SetCheckBox1(shown.CheckBox1); break;
+    case HandledBox::CheckBox2: SetCheckBox2(shown.CheckBox2); break;
+    case HandledBox::CheckBox3: SetCheckBox3(shown.CheckBox3); break;
   }
   return Checks();
 }

@@ -14,7 +14,7 @@ struct CheckBoxStates {
 };
 
 // The boxes whose clicks run a handler.
-enum class CoupledBox { CheckBox1, CheckBox2, CheckBox3 };
+enum class HandledBox { CheckBox1, CheckBox2, CheckBox3 };
 
 class SettingsDialogState {
  public:
@@ -46,7 +46,7 @@ class SettingsDialogState {
 
   // The user has just clicked `clicked` and the window shows `shown`, that box already
   // toggled. Runs its handler and returns what the window must show now.
-  CheckBoxStates Clicked(CoupledBox clicked, const CheckBoxStates& shown);
+  CheckBoxStates Clicked(HandledBox clicked, const CheckBoxStates& shown);
 
   // Every box as the window shows it, running no handler (the window ran them already).
   void TakeChecks(const CheckBoxStates& shown);

@@ -140,17 +140,17 @@ void TForm3::CreateControls() {
 }
 
 void TForm3::CheckBox1Click() {
-  state_.Clicked(CoupledBox::CheckBox1, ShownChecks());
+  state_.Clicked(HandledBox::CheckBox1, ShownChecks());
   ShowState(false);
 }
 
 void TForm3::CheckBox2Click() {
-  state_.Clicked(CoupledBox::CheckBox2, ShownChecks());
+  state_.Clicked(HandledBox::CheckBox2, ShownChecks());
   ShowState(false);
 }
 
 void TForm3::CheckBox3Click() {
-  state_.Clicked(CoupledBox::CheckBox3, ShownChecks());
+  state_.Clicked(HandledBox::CheckBox3, ShownChecks());
   ShowState(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace sm {
@@ -231,7 +232,7 @@ class DialogWindow {
   void Click(int box) {
     bool* face[] = {&shown_.CheckBox1, &shown_.CheckBox2, &shown_.CheckBox3, &shown_.CheckBox4, &shown_.CheckBox5};
     *face[box - 1] = !*face[box - 1];
-    if (box <= 3) shown_ = state_.Clicked(static_cast<CoupledBox>(box - 1), shown_);
+    if (box <= 3) shown_ = state_.Clicked(static_cast<HandledBox>(box - 1), shown_);
   }
 
   void Ok(ShotSettings& shot, FormFields& fields) {
@@ -251,6 +252,8 @@ struct ClickCase {
   std::vector<int> clicks;  // box numbers, in the user's order
   CheckBoxStates after;     // from the defaults: sheet, fetch, activate on, display off
 };
+
+void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.label; }
 
 class ClickOrder : public ::testing::TestWithParam<ClickCase> {};
 
@@ -284,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"ActivateThenPage", {4, 2}, {false, true, true, false, false}},
                       ClickCase{"ActivateThenFetch", {4, 3}, {true, false, false, false, false}},
                       ClickCase{"PageThenDisplayThenSheet", {2, 5, 1}, {true, false, true, true, true}},
-                      ClickCase{"BothThenEveryCoupledBox", {4, 5, 1, 2, 3}, {true, false, false, false, true}},
+                      ClickCase{"BothThenEveryHandledBox", {4, 5, 1, 2, 3}, {true, false, false, false, true}},
                       ClickCase{"FetchOffThenDisplayThenFetchOn", {3, 5, 3}, {true, false, true, true, true}}),
     [](const auto& info) { return info.param.label; });
 
