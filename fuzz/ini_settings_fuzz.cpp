@@ -257,7 +257,7 @@ void CheckSettingsRound(std::string_view bytes) {
   Bounds form;
   sm::ShotSettings shot;
   sm::FormFields fields;
-  sm::LoadSettings(files, path, form, kScreenW, kScreenH, shot, fields);
+  sm::LoadSettings(files, path, form, kScreenW, kScreenH, {}, shot, fields);
 
   const sm::SaveResult saved = sm::SaveSettings(files, path, form.b, shot, fields);
   Check(saved.ok);
@@ -285,7 +285,7 @@ void CheckSettingsRound(std::string_view bytes) {
   Bounds again;
   sm::ShotSettings shot2;
   sm::FormFields fields2;
-  sm::LoadSettings(files, path, again, kScreenW, kScreenH, shot2, fields2);
+  sm::LoadSettings(files, path, again, kScreenW, kScreenH, {}, shot2, fields2);
   Bounds corrected = form;
   sm::CorrectFormPosition(corrected, kScreenW, kScreenH);
   Check(again.b.Top == corrected.b.Top && again.b.Left == corrected.b.Left &&

@@ -38,6 +38,36 @@ void SettingsDialogState::CheckBox3Click() {
   Label2Enabled = on;
 }
 
+CheckBoxStates SettingsDialogState::Checks() const {
+  return {checkBox1_, checkBox2_, checkBox3_, checkBox4_, checkBox5_};
+}
+
+CheckBoxStates SettingsDialogState::Clicked(HandledBox clicked, const CheckBoxStates& shown) {
+  // Every other box as the user left it first: the window shows the state afterwards, so a
+  // box that the state still held at an older value would be put back.
+  CheckBoxStates before = shown;
+  switch (clicked) {
+    case HandledBox::CheckBox1: before.CheckBox1 = checkBox1_; break;
+    case HandledBox::CheckBox2: before.CheckBox2 = checkBox2_; break;
+    case HandledBox::CheckBox3: before.CheckBox3 = checkBox3_; break;
+  }
+  TakeChecks(before);
+  switch (clicked) {
+    case HandledBox::CheckBox1: SetCheckBox1(shown.CheckBox1); break;
+    case HandledBox::CheckBox2: SetCheckBox2(shown.CheckBox2); break;
+    case HandledBox::CheckBox3: SetCheckBox3(shown.CheckBox3); break;
+  }
+  return Checks();
+}
+
+void SettingsDialogState::TakeChecks(const CheckBoxStates& shown) {
+  checkBox1_ = shown.CheckBox1;
+  checkBox2_ = shown.CheckBox2;
+  checkBox3_ = shown.CheckBox3;
+  checkBox4_ = shown.CheckBox4;
+  checkBox5_ = shown.CheckBox5;
+}
+
 void SettingsDialogState::Fill(const ShotSettings& shot, const FormFields& fields) {
   Edit1 = fields.BlkName1;
   Edit2 = fields.AttName1;

@@ -7,6 +7,15 @@
 
 namespace sm {
 
+// The five check boxes' checked states as the window shows them.
+struct CheckBoxStates {
+  bool CheckBox1 = false, CheckBox2 = false, CheckBox3 = false, CheckBox4 = false, CheckBox5 = false;
+  bool operator==(const CheckBoxStates&) const = default;
+};
+
+// The boxes whose clicks run a handler.
+enum class HandledBox { CheckBox1, CheckBox2, CheckBox3 };
+
 class SettingsDialogState {
  public:
   // Texts of Edit1 to Edit11.
@@ -32,6 +41,15 @@ class SettingsDialogState {
   void CheckBox1Click();
   void CheckBox2Click();
   void CheckBox3Click();
+
+  CheckBoxStates Checks() const;
+
+  // The user has just clicked `clicked` and the window shows `shown`, that box already
+  // toggled. Runs its handler and returns what the window must show now.
+  CheckBoxStates Clicked(HandledBox clicked, const CheckBoxStates& shown);
+
+  // Every box as the window shows it, running no handler (the window ran them already).
+  void TakeChecks(const CheckBoxStates& shown);
 
   // Enabled states that CheckBox3Click sets.
   bool CheckBox1Enabled = true, CheckBox2Enabled = true;

@@ -57,8 +57,16 @@ void CorrectFormPosition(FormBounds& form, std::int32_t screenWidth, std::int32_
   }
 }
 
+void KeepOnWorkArea(FormBounds& form, const std::vector<MonitorArea>& monitors) {
+  const auto place = PlaceOnWorkArea({form.Left(), form.Top(), form.Width(), form.Height()}, monitors);
+  if (!place) return;
+  if (place->x != form.Left()) form.SetLeft(place->x);
+  if (place->y != form.Top()) form.SetTop(place->y);
+}
+
 void LoadSettings(Files& files, const WString& path, FormBounds& form, std::int32_t screenWidth,
-                  std::int32_t screenHeight, ShotSettings& shot, FormFields& fields) {
+                  std::int32_t screenHeight, const std::vector<MonitorArea>& monitors, ShotSettings& shot,
+                  FormFields& fields) {
   const IniDocument doc = ReadDocument(files, path);
 
   ReadBound(doc, u"Top", [&](std::int32_t v) { form.SetTop(v); });
@@ -66,6 +74,7 @@ void LoadSettings(Files& files, const WString& path, FormBounds& form, std::int3
   ReadBound(doc, u"Width", [&](std::int32_t v) { form.SetWidth(v); });
   ReadBound(doc, u"Height", [&](std::int32_t v) { form.SetHeight(v); });
   CorrectFormPosition(form, screenWidth, screenHeight);
+  KeepOnWorkArea(form, monitors);
 
   ReadText(doc, kVorn, u"BlkName1", fields.BlkName1);
   ReadText(doc, kVorn, u"BlkName2", fields.BlkName2);

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "core/drawing_list.h"
+#include "core/monitor_fit.h"
 #include "core/text.h"
 
 namespace sm {
@@ -43,11 +46,17 @@ struct WindowBounds {
 // Top >= H. Negative positions stay as they are.
 void CorrectFormPosition(FormBounds& form, std::int32_t screenWidth, std::int32_t screenHeight);
 
+// After the correction: a window that overlaps no monitor's work area (a monitor that is no
+// longer there, a size larger than the screen) goes into the nearest monitor's work area.
+void KeepOnWorkArea(FormBounds& form, const std::vector<MonitorArea>& monitors);
+
 // Reads the file once: the window keys (Top, Left, Width, Height, each applied at once), the
-// position correction, then the names, flags and command settings. A missing file, section
-// or key, or a value that cannot be read, leaves the value the caller set before.
+// position correction and KeepOnWorkArea, then the names, flags and command settings. A
+// missing file, section or key, or a value that cannot be read, leaves the value the caller
+// set before.
 void LoadSettings(Files& files, const WString& path, FormBounds& form, std::int32_t screenWidth,
-                  std::int32_t screenHeight, ShotSettings& shot, FormFields& fields);
+                  std::int32_t screenHeight, const std::vector<MonitorArea>& monitors, ShotSettings& shot,
+                  FormFields& fields);
 
 struct SaveResult {
   bool ok = true;

@@ -14,7 +14,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // The module outlives the main window: FormDestroy still frees its thumbnails.
   sm::SheetmosaicModule module;
   int exitCode = 0;
-  {
+  try {
+    // An exception in FormCreate is reported by the form, which goes on; one that leaves
+    // the window unmade gets the same report here, as there is nothing to go on with.
     sm::TForm2 Form2(module);
     // The main window has no owner, so it carries the program's task-bar button.
     Form2.Show();
@@ -26,6 +28,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       }
     }
     exitCode = static_cast<int>(msg.wParam);
+  } catch (...) {
+    sm::win::ReportCurrentException(nullptr);
+    exitCode = 1;
   }
   return exitCode;
 }

@@ -1,5 +1,7 @@
 #include "ui/sheetmosaic_cfg_unit.h"
 
+#include "ui/win/gdi.h"
+
 namespace sm {
 
 TForm3* Form3 = nullptr;
@@ -54,15 +56,13 @@ constexpr int kGroupInner = 246;
 constexpr int kBeforeEdit1 = 100, kBeforeEdit2 = 173, kBeforeSizeEdits = 115, kBeforeCommandEdits = 100;
 
 int CaptionWidth96(win::Window& control, HFONT font, int extra96) {
-  HDC dc = GetDC(control.Handle());
+  const win::WindowDc dc(control.Handle());
   if (!dc) return 0;
-  HGDIOBJ old = SelectObject(dc, font);
+  const win::SelectGuard select(dc.Get(), font);
   const WString text = control.Text();
   // Measured the way the controls draw their captions, glyphs from linked fonts included.
   RECT r{0, 0, 0, 0};
-  DrawTextW(dc, win::Wide(text), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(control.Handle(), dc);
+  DrawTextW(dc.Get(), win::Wide(text), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   const int dpi = static_cast<int>(control.Dpi());
   return ((r.right - r.left) * 96 + dpi - 1) / dpi + extra96;
 }
@@ -140,18 +140,22 @@ void TForm3::CreateControls() {
 }
 
 void TForm3::CheckBox1Click() {
-  state_.SetCheckBox1(CheckBox1.Checked());
+  state_.Clicked(HandledBox::CheckBox1, ShownChecks());
   ShowState(false);
 }
 
 void TForm3::CheckBox2Click() {
-  state_.SetCheckBox2(CheckBox2.Checked());
+  state_.Clicked(HandledBox::CheckBox2, ShownChecks());
   ShowState(false);
 }
 
 void TForm3::CheckBox3Click() {
-  state_.SetCheckBox3(CheckBox3.Checked());
+  state_.Clicked(HandledBox::CheckBox3, ShownChecks());
   ShowState(false);
+}
+
+CheckBoxStates TForm3::ShownChecks() const {
+  return {CheckBox1.Checked(), CheckBox2.Checked(), CheckBox3.Checked(), CheckBox4.Checked(), CheckBox5.Checked()};
 }
 
 void TForm3::ShowState(bool withTexts) {
@@ -196,9 +200,7 @@ void TForm3::TakeTexts() {
   state_.Edit9 = Edit9.Text();
   state_.Edit10 = Edit10.Text();
   state_.Edit11 = Edit11.Text();
-  // CheckBox4 and CheckBox5 have no handlers: their clicks reach the state only here.
-  state_.SetCheckBox4(CheckBox4.Checked());
-  state_.SetCheckBox5(CheckBox5.Checked());
+  state_.TakeChecks(ShownChecks());
 }
 
 void TForm3::Fill(const ShotSettings& shot, const FormFields& fields) {

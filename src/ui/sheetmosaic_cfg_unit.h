@@ -52,6 +52,7 @@ class TForm3 : public win::Form {
   // without running the handlers again.
   void ShowState(bool withTexts);
   void TakeTexts();
+  CheckBoxStates ShownChecks() const;
   // Lets a caption grow up to maxRight96 (in the parent, 96 DPI), and where that is not
   // enough gives the control a smaller face; extra96 is room beside the text (a box).
   void FitCaption(win::Window& control, int maxRight96, int extra96);

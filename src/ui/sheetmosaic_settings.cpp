@@ -4,6 +4,7 @@
 
 #include "core/settings_file.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_monitors.h"
 #include "ui/sheetmosaic_cfg_unit.h"
 #include "ui/sheetmosaic_unit.h"
 
@@ -29,13 +30,16 @@ class MainFormBounds final : public FormBounds {
 };
 
 // The bounds to store. A minimised window reports the icon's parking place; what the
-// user gets back next time is the place it had before it was minimised.
+// user gets back next time is the place it had before it was minimised. The placement
+// gives that in workspace coordinates, which the file must not hold: it holds screen ones.
 WindowBounds StoredBounds(win::Form& form) {
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
   if (IsIconic(form.Handle()) && GetWindowPlacement(form.Handle(), &placement)) {
     const RECT& r = placement.rcNormalPosition;
-    return {r.top, r.left, r.right - r.left, r.bottom - r.top};
+    PixelRect normal{r.left, r.top, r.right, r.bottom};
+    if (const auto monitor = win32::MonitorAreaOf(form.Handle())) normal = WorkspaceToScreen(normal, *monitor);
+    return {normal.top, normal.left, normal.right - normal.left, normal.bottom - normal.top};
   }
   return {form.Top(), form.Left(), form.Width(), form.Height()};
 }
@@ -46,7 +50,7 @@ void TForm2::ReadSettingsFile() {
   Win32Files files;
   MainFormBounds bounds(*this);
   LoadSettings(files, SettingsPathFor(files.ExecutablePath()), bounds, GetSystemMetrics(SM_CXSCREEN),
-               GetSystemMetrics(SM_CYSCREEN), Shot, *this);
+               GetSystemMetrics(SM_CYSCREEN), win32::MonitorAreas(), Shot, *this);
 }
 
 void TForm2::WriteSettingsFile() {

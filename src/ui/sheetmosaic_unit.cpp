@@ -76,7 +76,11 @@ void TForm2::CreateControls() {
   for (const MenuEntry& e : kPopupMenu1) entries.push_back({&(this->*e.item), e.caption});
   PopupMenu1.Build(entries);
   DrawGrid1.SetPopupMenu(&PopupMenu1);
-  ComboBox1.SetFocus();  // TabOrder 0 of the panel, which comes first
+  // The grid comes first in the window's tab order (the panel second), so it holds the
+  // keyboard focus from the start and the arrow keys move through the thumbnails at once.
+  // The tab order of child windows is their z-order.
+  SetWindowPos(DrawGrid1.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetFirstFocus(DrawGrid1);
 }
 
 void TForm2::WireEvents() {

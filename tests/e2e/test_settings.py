@@ -10,7 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import MAIN_TITLE, Session, main, win_path  # noqa: E402
-from capture_support import CaptureRig  # noqa: E402
+from capture_support import BLUE, CELL_W, GRAY, CaptureRig  # noqa: E402
 
 DIALOG_TITLE = "設定"
 ERROR_TITLE = "Sheetmosaic"
@@ -277,6 +277,64 @@ class ChoiceReachesTheCaptureTest(SettingsCase):
             page_texts = [i["text"] for i in rig.combo()["items"]]
             # Page numbers 9 and 10, right-aligned to two units by the sort.
             self.assertEqual(page_texts, ["  :A-103.dwg", " 9:A-101.dwg", "10:A-102.dwg"])
+
+
+class UncoupledBoxesKeptTest(SettingsCase):
+    """Ticking the display box, then choosing the page-number variant: the tick survives
+    the coupled click and the cells show the attribute line under the file name."""
+
+    def second_line(self, rig, col, name):
+        """Cell rows 22 to 41: inside the tall band (TitleHeight2), below the short one."""
+        x, y = rig.cell_origin(col, 0)
+        return rig.grab(x + 1, y + 22, CELL_W - 2, 20, name)
+
+    def test_display_and_activate_boxes_survive_a_click_on_the_variant_pair(self):
+        with Session("settings_uncoupled_boxes") as session:
+            rig = CaptureRig(session, ["A-101.dxf", "A-102.dxf", "A-103.dxf"])
+            dialog = self.open_dialog(session, rig.main)
+            for caption in ("シート番号または、ページ番号を表示する", "ダブルクリックで Autocad をアクティブにする",
+                            "ページ番号"):
+                session.drv1("click", self.child(session, dialog, caption)["hwnd"], 5, 8)
+            session.drv1("click", self.child(session, dialog, "OK")["hwnd"], 10, 10)
+            session.drv1("wait-gone", dialog["hwnd"], "--timeout-ms", 10000)
+
+            rig.capture(expected_items=3)
+            session.screenshot("cells_with_attribute_line")
+            texts = [i["text"] for i in rig.combo()["items"]]
+            self.assertEqual(texts, ["  :A-103.dwg", " 9:A-101.dwg", "10:A-102.dwg"])
+            # The band reaches down past row 41 in every cell; the line under the file name
+            # holds the page number where there is one and nothing else.
+            empty, numbered = self.second_line(rig, 0, "line_A-103"), self.second_line(rig, 1, "line_A-101")
+            for name, rows in (("A-103", empty), ("A-101", numbered)):
+                self.assertIn(rows[13][197], (GRAY, BLUE), "no tall band in %s's cell" % name)
+            # Columns 3 to 229 of the cell: clear of the band's outline at either end.
+            band = empty[13][197]
+            self.assertTrue(all(p == band for row in empty for p in row[2:229]), "A-103 has no page number")
+            band = numbered[13][197]
+            self.assertTrue(any(p != band for row in numbered for p in row[2:60]), "no page number under A-101")
+
+            session.drv1("close", rig.hwnd)
+            self.assertEqual(rig.app.wait(timeout=30), 0)
+            values = ini_values(os.path.join(rig.app_dir, "Sheetmosaic.ini"))
+            self.assertEqual((values["Vornshot", "CmtDispFlag"], values["Vorn", "ActiveFlag"]), ("1", "0"))
+            self.assertEqual((values["Vorn", "AttFlag1"], values["Vorn", "AttFlag2"]), ("0", "1"))
+
+
+class LostWindowTest(SettingsCase):
+    def test_position_on_a_monitor_that_is_gone_comes_onto_the_desktop(self):
+        ini = "[Form]\r\nLeft=-2000\r\nTop=-1500\r\n"
+        with Session("settings_lost_window") as session:
+            program, main_window = self.start_program(session, ini_text=ini)
+            rect = session.drv1("window-info", main_window["hwnd"])["rect"]
+            session.screenshot("lost_window_back")
+            # Wholly on the desktop, as the window fits on it.
+            self.assertGreaterEqual(rect["left"], 0)
+            self.assertGreaterEqual(rect["top"], 0)
+            self.assertLessEqual(rect["right"], SCREEN_W)
+            self.assertLessEqual(rect["bottom"], SCREEN_H)
+            self.close_program(session, program, main_window)
+            values = ini_values(self.ini)
+            self.assertEqual((values["Form", "Left"], values["Form", "Top"]), (str(rect["left"]), str(rect["top"])))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "platform/callback_guard.h"
 #include "platform/win32/win32_services.h"
 
 namespace sm::win32 {
@@ -8,18 +9,20 @@ namespace {
 
 struct EnumState {
   const std::function<bool(Hwnd)>* visit;
+  CallbackGuard guard;
 };
 
 BOOL CALLBACK EnumThunk(HWND wnd, LPARAM param) {
   auto* state = reinterpret_cast<EnumState*>(param);
-  return (*state->visit)(FromHwnd(wnd)) ? TRUE : FALSE;
+  return state->guard.Run([&] { return (*state->visit)(FromHwnd(wnd)); }) ? TRUE : FALSE;
 }
 
 }  // namespace
 
 void Win32WindowServices::EnumTopLevel(const std::function<bool(Hwnd)>& visit) {
-  EnumState state{&visit};
+  EnumState state{&visit, {}};
   ::EnumWindows(EnumThunk, reinterpret_cast<LPARAM>(&state));
+  state.guard.RethrowAfterEnumeration();
 }
 
 void Win32WindowServices::EnumDescendants(Hwnd parent, const std::function<bool(Hwnd)>& visit) {
@@ -27,8 +30,9 @@ void Win32WindowServices::EnumDescendants(Hwnd parent, const std::function<bool(
     EnumTopLevel(visit);
     return;
   }
-  EnumState state{&visit};
+  EnumState state{&visit, {}};
   ::EnumChildWindows(ToHwnd(parent), EnumThunk, reinterpret_cast<LPARAM>(&state));
+  state.guard.RethrowAfterEnumeration();
 }
 
 WString Win32WindowServices::WindowText(Hwnd wnd, int capacity) {

@@ -1,5 +1,7 @@
 #include "ui/win/dpi.h"
 
+#include "ui/win/gdi.h"
+
 namespace sm::win {
 namespace {
 
@@ -27,9 +29,8 @@ UINT DpiOfWindow(HWND wnd) {
 }
 
 UINT SystemDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
+  const WindowDc screen(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
   return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/win/form.h"
 
+#include <cassert>
+
 #include "core/grid_nav.h"
 #include "ui/win/dpi.h"
 
@@ -27,7 +29,25 @@ SIZE OuterSizeFor(const FormOptions& o, UINT dpi) {
 
 Form::Form() = default;
 
-Form::~Form() { Destroy(); }
+Form::~Form() {
+  // A derived form must destroy its window in its own destructor: by now its handlers'
+  // object is gone, and WM_DESTROY would run OnDestroy into it.
+  assert(!Handle() && "a form's derived class must call Destroy() in its destructor");
+  // Without the check, the window still goes, but without calling into what is left of
+  // the derived object.
+  OnCreate = nullptr;
+  OnDestroy = nullptr;
+  OnResize = nullptr;
+  Destroy();
+}
+
+void Form::RunOnCreate() {
+  try {
+    OnCreate();
+  } catch (...) {
+    ReportCurrentException(Handle());
+  }
+}
 
 void Form::Create(const FormOptions& options, Form* owner) {
   options_ = options;
@@ -136,6 +156,19 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       InvalidateRect(Handle(), nullptr, TRUE);
       return 0;
     }
+    case WM_ACTIVATE:
+      if (LOWORD(wp) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
+      } else if (!HIWORD(wp)) {  // not while minimised
+        HWND target = lastFocus_ && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_) ? lastFocus_ : nullptr;
+        if (!target && firstFocus_) target = firstFocus_->Handle();
+        if (target && IsWindowEnabled(target)) {
+          ::SetFocus(target);
+          return 0;
+        }
+      }
+      break;
     case WM_CLOSE:
       if (modal_) {
         modalResult_ = mrCancel;

@@ -31,8 +31,14 @@ class Form : public Window {
   // Creates the (hidden) window; the design's controls are made next, then
   // RunOnCreate runs the OnCreate handler and Show shows the form.
   void Create(const FormOptions& options, Form* owner = nullptr);
-  void RunOnCreate() { OnCreate(); }
+  // An exception from OnCreate gets the same report as one from any handler; the window
+  // goes on.
+  void RunOnCreate();
   void Show();
+
+  // The control that takes the keyboard focus when the form is first activated: the
+  // first of its tab order. Later activations give the focus back where it was.
+  void SetFirstFocus(Window& control) { firstFocus_ = &control; }
 
   // The first form made the main form: closing it ends the message loop.
   void SetMainForm(bool isMain) { isMainForm_ = isMain; }
@@ -72,6 +78,8 @@ class Form : public Window {
   bool isMainForm_ = false;
   bool modal_ = false;
   bool destroyRan_ = false;
+  Window* firstFocus_ = nullptr;
+  HWND lastFocus_ = nullptr;
   int modalResult_ = mrNone;
 };
 

@@ -15,13 +15,6 @@ namespace {
 
 const wchar_t kObjectProp[] = L"SmWindowObject";
 
-// Control IDs start above IDOK/IDCANCEL so that the dialog keys never reach a control
-// that was not marked as the default or cancel button.
-WORD NextControlId() {
-  static WORD next = 100;
-  return next++;
-}
-
 void RegisterOwnClass(const wchar_t* name, UINT style, int background, WNDPROC proc) {
   static std::set<std::wstring> registered;
   if (!registered.insert(name).second) return;
@@ -128,7 +121,7 @@ void Window::CreateChildOwn(const OwnClass& cls, DWORD style, DWORD exStyle, Win
   const int x = parent.Scale(bounds.left), y = parent.Scale(bounds.top);
   CreateWindowExW(exStyle, cls.name, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | style, x, y,
                   parent.Scale(bounds.width), parent.Scale(bounds.height), parent.Handle(),
-                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(NextControlId())), GetModuleHandleW(nullptr), this);
+                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(parent.childIds_.Next())), GetModuleHandleW(nullptr), this);
   AdoptParent(parent);
 }
 
@@ -138,7 +131,7 @@ void Window::CreateControl(const wchar_t* className, DWORD style, DWORD exStyle,
   const int height = WindowHeightFor(parent.Scale(bounds.height));
   HWND wnd = CreateWindowExW(exStyle, className, Wide(text), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
                              parent.Scale(bounds.left), parent.Scale(bounds.top), parent.Scale(bounds.width), height,
-                             parent.Handle(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(NextControlId())),
+                             parent.Handle(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(parent.childIds_.Next())),
                              GetModuleHandleW(nullptr), nullptr);
   if (!wnd) return;
   Attach(wnd);
@@ -194,10 +187,8 @@ LRESULT CALLBACK Window::ControlProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, U
 LRESULT Window::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
   try {
     return HandleMessage(msg, wp, lp);
-  } catch (const std::exception& e) {
-    ReportException(hwnd_, e.what());
   } catch (...) {
-    ReportException(hwnd_, "Unexpected error");
+    ReportCurrentException(hwnd_);
   }
   return 0;
 }
@@ -270,6 +261,16 @@ void ReportException(HWND owner, const char* what) {
   const WString text = FromUtf8(what ? what : "");
   MessageBoxW(owner && IsWindowVisible(owner) ? GetAncestor(owner, GA_ROOT) : nullptr, Wide(text), L"Sheetmosaic",
               MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+void ReportCurrentException(HWND owner) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    ReportException(owner, e.what());
+  } catch (...) {
+    ReportException(owner, "Unexpected error");
+  }
 }
 
 }  // namespace sm::win

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/control_ids.h"
 #include "core/text.h"
 
 namespace sm::win {
@@ -101,6 +102,7 @@ class Window {
   bool subclassed_ = false;
   Window* parent_ = nullptr;
   std::vector<Window*> children_;
+  ControlIds childIds_;  // the numbers of this window's children
   DesignRect design_;
   Align align_ = Align::None;
   bool anchorRight_ = false;
@@ -110,5 +112,7 @@ class Window {
 // Shows an exception that a handler let through, as the program's error report, and
 // lets the program go on. The text of std::exception::what() is taken as UTF-8.
 void ReportException(HWND owner, const char* what);
+// The same for the exception being handled; call it only inside a catch block.
+void ReportCurrentException(HWND owner);
 
 }  // namespace sm::win

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <vector>
+
 namespace sm {
 namespace {
 
@@ -215,6 +218,78 @@ TEST(SettingsDialog, DisabledVariantControlsStillPassTheirValuesThrough) {
   EXPECT_TRUE(after.AttFlag2);
   EXPECT_FALSE(shot.CmtGetFlag);
 }
+
+// The window's side of the dialog: a click toggles the box under the mouse; for a box with
+// a handler the window then shows what the dialog state answers. OK takes every box as
+// shown before reading the settings back.
+class DialogWindow {
+ public:
+  DialogWindow(const ShotSettings& shot, const FormFields& fields) {
+    state_.Fill(shot, fields);
+    shown_ = state_.Checks();
+  }
+
+  void Click(int box) {
+    bool* face[] = {&shown_.CheckBox1, &shown_.CheckBox2, &shown_.CheckBox3, &shown_.CheckBox4, &shown_.CheckBox5};
+    *face[box - 1] = !*face[box - 1];
+    if (box <= 3) shown_ = state_.Clicked(static_cast<HandledBox>(box - 1), shown_);
+  }
+
+  void Ok(ShotSettings& shot, FormFields& fields) {
+    state_.TakeChecks(shown_);
+    state_.ReadBack(shot, fields);
+  }
+
+  const CheckBoxStates& Shown() const { return shown_; }
+
+ private:
+  SettingsDialogState state_;
+  CheckBoxStates shown_;
+};
+
+struct ClickCase {
+  const char* label;
+  std::vector<int> clicks;  // box numbers, in the user's order
+  CheckBoxStates after;     // from the defaults: sheet, fetch, activate on, display off
+};
+
+void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.label; }
+
+class ClickOrder : public ::testing::TestWithParam<ClickCase> {};
+
+// A click changes its own box and the boxes that it couples, never the others.
+TEST_P(ClickOrder, LeavesUncoupledBoxesAsTheUserLeftThem) {
+  const auto& c = GetParam();
+  ShotSettings shot;
+  FormFields fields;
+  DialogWindow window(shot, fields);
+  for (int box : c.clicks) window.Click(box);
+  const auto& shown = window.Shown();
+  EXPECT_EQ(shown.CheckBox1, c.after.CheckBox1);
+  EXPECT_EQ(shown.CheckBox2, c.after.CheckBox2);
+  EXPECT_EQ(shown.CheckBox3, c.after.CheckBox3);
+  EXPECT_EQ(shown.CheckBox4, c.after.CheckBox4);
+  EXPECT_EQ(shown.CheckBox5, c.after.CheckBox5);
+
+  window.Ok(shot, fields);
+  EXPECT_EQ(fields.AttFlag1, c.after.CheckBox1);
+  EXPECT_EQ(fields.AttFlag2, c.after.CheckBox2);
+  EXPECT_EQ(shot.CmtGetFlag, c.after.CheckBox3);
+  EXPECT_EQ(shot.ActiveFlag, c.after.CheckBox4);
+  EXPECT_EQ(shot.CmtDispFlag, c.after.CheckBox5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClickOrder,
+    ::testing::Values(ClickCase{"DisplayThenPage", {5, 2}, {false, true, true, true, true}},
+                      ClickCase{"DisplayThenSheet", {5, 1}, {false, true, true, true, true}},
+                      ClickCase{"DisplayThenFetch", {5, 3}, {true, false, false, true, true}},
+                      ClickCase{"ActivateThenPage", {4, 2}, {false, true, true, false, false}},
+                      ClickCase{"ActivateThenFetch", {4, 3}, {true, false, false, false, false}},
+                      ClickCase{"PageThenDisplayThenSheet", {2, 5, 1}, {true, false, true, true, true}},
+                      ClickCase{"BothThenEveryHandledBox", {4, 5, 1, 2, 3}, {true, false, false, false, true}},
+                      ClickCase{"FetchOffThenDisplayThenFetchOn", {3, 5, 3}, {true, false, true, true, true}}),
+    [](const auto& info) { return info.param.label; });
 
 }  // namespace
 }  // namespace sm

@@ -125,7 +125,7 @@ TEST(LoadSettings, NoFileKeepsEveryDefault) {
   RecordingForm form;
   ShotSettings shot;
   FormFields fields;
-  LoadSettings(files, kPath, form, 1920, 1080, shot, fields);
+  LoadSettings(files, kPath, form, 1920, 1080, {}, shot, fields);
   EXPECT_TRUE(form.log.empty());
   EXPECT_EQ(fields.BlkName1, u"TITLE");
   EXPECT_EQ(fields.AttName2, u"ZITEM9");
@@ -149,7 +149,7 @@ TEST(LoadSettings, HandEditedFileAppliesBoundsInOrderThenCorrects) {
   RecordingForm form;
   ShotSettings shot;
   FormFields fields;
-  LoadSettings(files, kPath, form, 1920, 1080, shot, fields);
+  LoadSettings(files, kPath, form, 1920, 1080, {}, shot, fields);
 
   // Top first, whatever the order in the file; then the correction with the width just read.
   EXPECT_EQ(form.log, (std::vector<std::string>{"Top=800", "Left=2000", "Width=768", "Height=546",
@@ -171,13 +171,38 @@ TEST(LoadSettings, HandEditedFileAppliesBoundsInOrderThenCorrects) {
   EXPECT_EQ(fields.AttName, u"ZSHEET");
 }
 
+// The correction first, unchanged; then a window that no work area shows goes onto the
+// nearest monitor, whose work area here starts right of a task bar on the left.
+TEST(LoadSettings, WindowOffEveryWorkAreaComesOntoTheNearestMonitor) {
+  const std::vector<MonitorArea> monitors{{{0, 0, 1920, 1080}, {60, 0, 1920, 1080}}};
+  struct Case {
+    const char* ini;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"[Form]\nTop=-1500\nLeft=-2000\n", {"Top=-1500", "Left=-2000", "Left=60", "Top=0"}},
+      {"[Form]\nLeft=2000\nWidth=3000\n", {"Left=2000", "Width=3000", "Left=2460", "Left=60"}},
+      {"[Form]\nLeft=2000\n", {"Left=2000", "Left=1341"}},  // corrected onto the screen already
+      {"[Form]\nTop=200\nLeft=-700\n", {"Top=200", "Left=-700"}},  // 3 pixels on the work area
+  };
+  for (const Case& c : cases) {
+    MemoryFiles files;
+    files.PutUtf8(c.ini);
+    RecordingForm form;
+    ShotSettings shot;
+    FormFields fields;
+    LoadSettings(files, kPath, form, 1920, 1080, monitors, shot, fields);
+    EXPECT_EQ(form.log, c.log) << c.ini;
+  }
+}
+
 TEST(LoadSettings, UnreadableValuesLeaveTheWindowAlone) {
   MemoryFiles files;
   files.PutUtf8("[Form]\nTop=\nLeft=800px\nWidth=2147483648\nHeight=abc\n");
   RecordingForm form;
   ShotSettings shot;
   FormFields fields;
-  LoadSettings(files, kPath, form, 1920, 1080, shot, fields);
+  LoadSettings(files, kPath, form, 1920, 1080, {}, shot, fields);
   EXPECT_TRUE(form.log.empty());
 }
 
@@ -187,7 +212,7 @@ TEST(LoadSettings, AnsiFileGoesThroughTheCodePage) {
   RecordingForm form;
   ShotSettings shot;
   FormFields fields;
-  LoadSettings(files, kPath, form, 1920, 1080, shot, fields);
+  LoadSettings(files, kPath, form, 1920, 1080, {}, shot, fields);
   EXPECT_EQ(fields.BlkName1, u"図面");
 }
 
@@ -234,7 +259,7 @@ TEST(SaveSettings, RoundTripRestoresEveryStoredSetting) {
   RecordingForm form;
   ShotSettings shot2;
   FormFields fields;
-  LoadSettings(files, kPath, form, 1920, 1080, shot2, fields);
+  LoadSettings(files, kPath, form, 1920, 1080, {}, shot2, fields);
   EXPECT_EQ(form.log, (std::vector<std::string>{"Top=20", "Left=30", "Width=800", "Height=600"}));
   EXPECT_EQ(fields.BlkName1, saved.BlkName1);
   EXPECT_EQ(fields.BlkName2, saved.BlkName2);
