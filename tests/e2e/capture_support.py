@@ -33,6 +33,18 @@ def pass_bound_s(drawings, hung_waits=0):
     return LOAD_FACTOR * ms / 1000
 
 
+def wait_until_idle(session, main_hwnd, timeout=None):
+    """Waits until Sheetmosaic has handled all input so far (a capture pass started by a
+    click is over): a click on "設定" is handled only in the message loop, after the input
+    before it, and opens the settings dialog, which is then closed unchanged."""
+    timeout = timeout or pass_bound_s(1)
+    button = [c for c in session.children(main_hwnd) if c["title"] == SETTINGS_BUTTON_TITLE][0]
+    session.drv1("click", button["hwnd"], 10, 10)
+    dialog = session.wait_window(title=SETTINGS_DIALOG_TITLE, timeout_ms=int(timeout * 1000))
+    session.drv1("close", dialog["hwnd"])
+    session.drv1("wait-gone", dialog["hwnd"], "--timeout-ms", 20000)
+
+
 class DrawingRecord:
     """One drawing's part of a capture pass in the simulator's log: its activation, the
     commands sent to it and the WM_NULLs taken after them."""
@@ -134,7 +146,7 @@ class CaptureRig:
         assert grid is not None, "no grid"
         return grid
 
-    def capture(self, expected_items):
+    def capture(self, expected_items, timeout=None):
         """Presses "キャプチャ" and waits until the pass over `expected_items` drawings is
         over and painted; returns its PassLog (also kept as `last_pass`)."""
         before = len(self.events())
@@ -145,7 +157,7 @@ class CaptureRig:
             # The pass re-activates the drawing that was active before it, after the last one.
             return len(log.drawings) >= expected_items and log.reactivation is not None and log
 
-        self.s.poll(pass_over, timeout=pass_bound_s(expected_items), what="the capture pass over %d drawings"
+        self.s.poll(pass_over, timeout=timeout or pass_bound_s(expected_items), what="the capture pass over %d drawings"
                     % expected_items)
         self.wait_until_idle()
         self.s.poll(lambda: PassLog(self.events()[before:]).sequence().count("null") >=
@@ -157,15 +169,7 @@ class CaptureRig:
         return self.last_pass
 
     def wait_until_idle(self, timeout=None):
-        """Waits until Sheetmosaic has handled all input so far: a click on "設定" is handled
-        only in the message loop, after what came before it, and opens the settings dialog,
-        which is then closed unchanged."""
-        timeout = timeout or pass_bound_s(1)
-        button = [c for c in self.s.children(self.hwnd) if c["title"] == SETTINGS_BUTTON_TITLE][0]
-        self.s.drv1("click", button["hwnd"], 10, 10)
-        dialog = self.s.wait_window(title=SETTINGS_DIALOG_TITLE, timeout_ms=int(timeout * 1000))
-        self.s.drv1("close", dialog["hwnd"])
-        self.s.drv1("wait-gone", dialog["hwnd"], "--timeout-ms", 20000)
+        wait_until_idle(self.s, self.hwnd, timeout)
 
     def cell_origin(self, col, row):
         g = self.grid()
