@@ -115,7 +115,7 @@ struct Args {
 
 // Options that take no value; every other "--name" consumes the next argument.
 bool IsFlag(const std::wstring& name) {
-  return name == L"--all" || name == L"--no-foreground" || name == L"--hidden";
+  return name == L"--all" || name == L"--no-foreground" || name == L"--hidden" || name == L"--or-hidden";
 }
 
 Args ParseArgs(int argc, wchar_t** argv, int first) {
@@ -395,7 +395,9 @@ int CmdWaitWindow(const Args& a) {
 int CmdWaitGone(const Args& a) {
   HWND wnd = reinterpret_cast<HWND>(static_cast<intptr_t>(ParseInt(a.At(0, "HWND"), "HWND")));
   DWORD timeout = TimeoutMs(a, 10000), start = GetTickCount();
-  while (IsWindow(wnd)) {
+  // A closed popup menu's window may be kept hidden for the next menu: --or-hidden.
+  const bool or_hidden = a.Has(L"--or-hidden");
+  while (IsWindow(wnd) && !(or_hidden && !IsWindowVisible(wnd))) {
     if (GetTickCount() - start >= timeout) Fail("window still exists");
     Sleep(50);
   }
@@ -431,6 +433,18 @@ LRESULT SendBounded(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (!SendMessageTimeoutW(wnd, msg, wp, lp, SMTO_ABORTIFHUNG, 5000, &result))
     Fail("window did not answer message " + std::to_string(msg));
   return static_cast<LRESULT>(result);
+}
+
+// The window's thread answers a WM_NULL: it is inside its message loop or waits in a
+// SendMessage of its own (a thread that only sleeps or computes does not answer).
+int CmdPing(const Args& a) {
+  HWND wnd = ParseHwnd(a.At(0, "HWND"));
+  DWORD timeout = TimeoutMs(a, 10000), start = GetTickCount();
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(wnd, WM_NULL, 0, 0, SMTO_NORMAL, timeout, &result))
+    Fail("window did not answer WM_NULL within " + std::to_string(timeout) + " ms");
+  Emit(Json().Num("hwnd", HwndNum(wnd)).Num("ms", static_cast<long long>(GetTickCount() - start)).Text());
+  return 0;
 }
 
 int CmdComboItems(const Args& a) {
@@ -868,7 +882,8 @@ int CmdAcp(const Args&) {
       "usage: smdriver COMMAND ...\n"
       "  acp | list-windows [--all] | wait-window (--title T | --title-prefix P | --class C) [--pid N]"
       " [--hidden] [--timeout-ms N]\n"
-      "  window-info H | children H | window-text H | combo-items H | wait-gone H [--timeout-ms N]\n"
+      "  window-info H | children H | window-text H | combo-items H | wait-gone H [--or-hidden] [--timeout-ms N]\n"
+      "  ping H [--timeout-ms N]\n"
       "  click|dblclick|rclick H X Y [--no-foreground] | move H X Y | key [--hwnd H] VK...\n"
       "  type [--hwnd H] TEXT... | clipboard\n"
       "  click-at X Y | menu-items [--timeout-ms N] | menu-match [--save PREFIX] CAPTION|- ...\n"
@@ -897,6 +912,7 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"window-info") return CmdWindowInfo(a);
   if (cmd == L"window-text") return CmdWindowText(a);
   if (cmd == L"combo-items") return CmdComboItems(a);
+  if (cmd == L"ping") return CmdPing(a);
   if (cmd == L"click") return CmdClick(a, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 1);
   if (cmd == L"dblclick") return CmdClick(a, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 2);
   if (cmd == L"rclick") return CmdClick(a, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 1);
