@@ -3,6 +3,7 @@
 // read a list, sample the screen) and prints its findings as one JSON object per line
 // on stdout, UTF-8. Failures go to stderr with a non-zero exit code.
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -763,6 +764,51 @@ int CmdMenuMatch(const Args& a) {
   return 0;
 }
 
+// ---------------------------------------------------------------- a process's resources
+
+// What Windows counts against another process: GDI and USER objects, memory, handles.
+// A count that the system does not give comes out as null (Wine's GetGuiResources is a
+// stub that answers 0, and a process with windows never has 0 USER objects), so that a
+// missing figure is never read as a real zero. "windows" counts the process's windows
+// (top-level and descendants), a USER figure that every system can give.
+int CmdResources(const Args& a) {
+  const auto pid = static_cast<DWORD>(ParseInt(a.At(0, "PID"), "PID"));
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+  if (!process) process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!process) Fail("cannot open process " + std::to_string(pid) + ": error " + std::to_string(GetLastError()));
+  auto gui = [&](DWORD which) -> std::string {
+    SetLastError(0);
+    DWORD n = GetGuiResources(process, which);
+    return n == 0 ? "null" : std::to_string(n);
+  };
+  std::string gdi = gui(GR_GDIOBJECTS), user = gui(GR_USEROBJECTS);
+  std::string gdiPeak = gui(2 /* GR_GDIOBJECTS_PEAK */), userPeak = gui(4 /* GR_USEROBJECTS_PEAK */);
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  bool haveMemory = K32GetProcessMemoryInfo(process, &memory, sizeof memory) != FALSE && memory.WorkingSetSize > 0;
+  DWORD handles = 0;
+  bool haveHandles = GetProcessHandleCount(process, &handles) != FALSE && handles > 0;
+  CloseHandle(process);
+
+  long long windows = 0;
+  for (HWND top : TopLevelWindows()) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(top, &owner);
+    if (owner != pid) continue;
+    windows += 1 + static_cast<long long>(Descendants(top).size());
+  }
+  auto num = [](bool have, unsigned long long v) { return have ? std::to_string(v) : std::string("null"); };
+  Json j;
+  j.Num("pid", pid).Raw("gdi_objects", gdi).Raw("user_objects", user);
+  j.Raw("gdi_objects_peak", gdiPeak).Raw("user_objects_peak", userPeak);
+  j.Raw("working_set", num(haveMemory, memory.WorkingSetSize));
+  j.Raw("peak_working_set", num(haveMemory, memory.PeakWorkingSetSize));
+  j.Raw("pagefile_usage", num(haveMemory, memory.PagefileUsage));
+  j.Raw("handles", num(haveHandles, handles)).Num("windows", windows);
+  Emit(j.Text());
+  return 0;
+}
+
 // ---------------------------------------------------------------- environment
 
 int CmdAcp(const Args&) {
@@ -788,7 +834,8 @@ int CmdAcp(const Args&) {
       "  click-at X Y | menu-items [--timeout-ms N] | menu-match [--save PREFIX] CAPTION|- ...\n"
       "  pixel X Y | pixels X Y ... | grab X Y W H FILE\n"
       "  close H | resize H W H | set-pos H X Y | foreground [H]\n"
-      "  send-copydata H DWDATA TEXT | mdi-active MDICLIENT | mdi-activate MDICLIENT CHILD");
+      "  send-copydata H DWDATA TEXT | mdi-active MDICLIENT | mdi-activate MDICLIENT CHILD\n"
+      "  resources PID");
 }
 
 }  // namespace
@@ -829,5 +876,6 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"send-copydata") return CmdSendCopyData(a);
   if (cmd == L"mdi-active") return CmdMdiActive(a);
   if (cmd == L"mdi-activate") return CmdMdiActivate(a);
+  if (cmd == L"resources") return CmdResources(a);
   Usage();
 }
