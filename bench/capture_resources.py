@@ -7,13 +7,14 @@ what it holds:
 
 - through smdriver (in the same Wine desktop): GetGuiResources (GDI and USER objects),
   GetProcessMemoryInfo (working set), GetProcessHandleCount, and the number of windows
-  the process owns;
+  the process owns; where GetGuiResources answers nothing, the GDI objects are counted in
+  the process's GDI handle table;
 - through Linux: VmRSS and RssAnon of the Wine process whose command line names
   Sheetmosaic.exe (found by the prefix of this run, so other runs on the machine never
   count).
 
 Wine's GetGuiResources is a stub that answers 0; smdriver prints such a figure as null and
-this script says so instead of printing a zero. The verdict compares the last pass with the
+this script says so (and which figure stands in) instead of printing a zero. The verdict compares the last pass with the
 first one (the first pass allocates what every later pass reuses) and gives the memory's
 trend over the later passes in KiB per pass.
 
@@ -154,9 +155,13 @@ def report(rows):
             print("%-22s %12s %12s %10s" % (label, "n/a", "n/a", "n/a"))
         else:
             print("%-22s %12d %12d %+10d" % (label, a // scale, b // scale, (b - a) // scale))
-    if first.get("gdi_objects") is None or first.get("user_objects") is None:
-        print("GetGuiResources gave no answer (Wine's is a stub): no GDI or USER object counts; "
-              "the process's windows stand in for its USER objects, Linux's VmRSS for its working set.")
+    if first.get("gdi_objects_from") == "handle table":
+        print("GDI objects: GetGuiResources gave no answer (Wine's is a stub); counted in the process's "
+              "GDI handle table instead.")
+    if first.get("user_objects") is None:
+        print("USER objects: GetGuiResources gave no answer; the windows the process owns stand in for them.")
+    if first.get("working_set") is None:
+        print("working set: GetProcessMemoryInfo gave no answer; Linux's VmRSS stands in for it.")
     later = [r["vm_rss_kib"] for r in rows[1:] if r.get("vm_rss_kib") is not None]
     print("VmRSS trend from the first pass on: %+.1f KiB per pass" % slope(later))
     if all(r.get("working_set") is not None for r in rows[1:]):

@@ -766,6 +766,40 @@ int CmdMenuMatch(const Args& a) {
 
 // ---------------------------------------------------------------- a process's resources
 
+// GDI objects of another process counted in the GDI handle table that the system maps into
+// it (PEB.GdiSharedHandleTable, 24-byte entries whose type byte is 0 when free). Wine keeps
+// its GDI objects there, one table per process, while its GetGuiResources answers nothing;
+// on Windows the table is shared by the session, so this count is for Wine only.
+std::optional<long long> GdiTableCount(HANDLE process) {
+  struct BasicInformation {
+    LONG exitStatus;
+    void* pebBaseAddress;
+    ULONG_PTR affinityMask;
+    LONG basePriority;
+    ULONG_PTR uniqueProcessId;
+    ULONG_PTR inheritedFromUniqueProcessId;
+  };
+  using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  auto query = reinterpret_cast<Query>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+  BasicInformation basic{};
+  if (!query || query(process, 0 /* ProcessBasicInformation */, &basic, sizeof basic, nullptr) != 0) return std::nullopt;
+  constexpr SIZE_T kTableOffsetInPeb = 0xF8;  // 64-bit PEB
+  constexpr SIZE_T kEntries = 0x10000, kEntrySize = 24, kTypeOffset = 14;
+  ULONG_PTR table = 0;
+  SIZE_T got = 0;
+  if (!ReadProcessMemory(process, static_cast<char*>(basic.pebBaseAddress) + kTableOffsetInPeb, &table, sizeof table,
+                         &got) || got != sizeof table || table == 0)
+    return std::nullopt;
+  std::vector<unsigned char> entries(kEntries * kEntrySize);
+  if (!ReadProcessMemory(process, reinterpret_cast<void*>(table), entries.data(), entries.size(), &got) ||
+      got != entries.size())
+    return std::nullopt;
+  long long used = 0;
+  for (SIZE_T i = 0; i < kEntries; ++i) used += entries[i * kEntrySize + kTypeOffset] != 0;
+  return used;
+}
+
 // What Windows counts against another process: GDI and USER objects, memory, handles.
 // A count that the system does not give comes out as null (Wine's GetGuiResources is a
 // stub that answers 0, and a process with windows never has 0 USER objects), so that a
@@ -782,6 +816,12 @@ int CmdResources(const Args& a) {
     return n == 0 ? "null" : std::to_string(n);
   };
   std::string gdi = gui(GR_GDIOBJECTS), user = gui(GR_USEROBJECTS);
+  std::string gdiSource = "GetGuiResources";
+  if (gdi == "null") {
+    auto counted = GdiTableCount(process);
+    gdiSource = counted ? "handle table" : "none";
+    if (counted) gdi = std::to_string(*counted);
+  }
   std::string gdiPeak = gui(2 /* GR_GDIOBJECTS_PEAK */), userPeak = gui(4 /* GR_USEROBJECTS_PEAK */);
   PROCESS_MEMORY_COUNTERS memory{};
   memory.cb = sizeof memory;
@@ -799,7 +839,8 @@ int CmdResources(const Args& a) {
   }
   auto num = [](bool have, unsigned long long v) { return have ? std::to_string(v) : std::string("null"); };
   Json j;
-  j.Num("pid", pid).Raw("gdi_objects", gdi).Raw("user_objects", user);
+  j.Num("pid", pid).Raw("gdi_objects", gdi).Str("gdi_objects_from", std::wstring(gdiSource.begin(), gdiSource.end()));
+  j.Raw("user_objects", user);
   j.Raw("gdi_objects_peak", gdiPeak).Raw("user_objects_peak", userPeak);
   j.Raw("working_set", num(haveMemory, memory.WorkingSetSize));
   j.Raw("peak_working_set", num(haveMemory, memory.PeakWorkingSetSize));
