@@ -60,8 +60,8 @@ def linux_process(prefix):
         except OSError:
             continue
         if b"sheetmosaic.exe" in cmdline.lower() and b"WINEPREFIX=" + prefix.encode() in environ:
-            # The loader that `wine` runs first re-executes itself; the one that stays is
-            # the process with the program's memory (the largest resident set).
+            # Should more than one match (a loader that has not handed over yet), the
+            # caller takes the one with the largest resident set: the program's.
             yield int(entry)
 
 
