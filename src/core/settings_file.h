@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/drawing_list.h"
+#include "core/form_fields.h"
+#include "core/shot_settings.h"
 #include "core/text.h"
 
 namespace sm {

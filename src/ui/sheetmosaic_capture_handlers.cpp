@@ -1,6 +1,7 @@
 // The main window's handlers that talk to the CAD program: the capture pass, the
 // re-capture and the activation by double-click. The logic lives in src/capture.
-#include "capture/capture_context.h"
+#include "capture/capture_pass.h"
+#include "capture/drawing_activation.h"
 #include "ui/sheetmosaic_unit.h"
 
 namespace sm {

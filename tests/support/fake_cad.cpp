@@ -1,4 +1,4 @@
-#include "platform/fake/fake_cad.h"
+#include "support/fake_cad.h"
 
 namespace sm::fake {
 

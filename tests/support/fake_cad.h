@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/fake_services.h"
+#include "support/fake_services.h"
 
 namespace sm::fake {
 

@@ -1,4 +1,4 @@
-#include "platform/fake/fake_services.h"
+#include "support/fake_services.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,17 +19,31 @@ std::string Escape(WStringView text) {
   return out;
 }
 
+std::string Sent(WStringView command) {
+  return "copydata 1 " + std::to_string(2 * (command.size() + 1)) + " " + Escape(command);
+}
+std::string Slept(std::uint32_t ms) { return "sleep " + std::to_string(ms); }
+std::string Grabbed(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+  return "grab " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
+         std::to_string(height);
+}
+std::string Activated(Hwnd child) { return "mdiactivate " + std::to_string(child); }
+std::string BroughtForward(Hwnd wnd) { return "foreground " + std::to_string(wnd); }
+std::string CursorAt(std::int32_t x, std::int32_t y) { return "cursor " + std::to_string(x) + "," + std::to_string(y); }
+std::string Deleted(WStringView path) { return "delete " + ToUtf8(path); }
+std::string TimedOut(Hwnd wnd) { return "timeout " + std::to_string(wnd); }
+
 std::vector<std::string> EventLog::Whats() const {
   std::vector<std::string> out;
   for (const auto& e : events_) out.push_back(e.what);
   return out;
 }
 
-std::vector<std::string> EventLog::Filter(std::initializer_list<const char*> prefixes) const {
+std::vector<std::string> EventLog::Filter(std::initializer_list<std::string_view> prefixes) const {
   std::vector<std::string> out;
   for (const auto& e : events_) {
-    for (const char* p : prefixes) {
-      if (e.what.rfind(p, 0) == 0) {
+    for (std::string_view p : prefixes) {
+      if (std::string_view(e.what).substr(0, p.size()) == p) {
         out.push_back(e.what);
         break;
       }
@@ -39,7 +53,7 @@ std::vector<std::string> EventLog::Filter(std::initializer_list<const char*> pre
 }
 
 void FakeClock::Sleep(std::uint32_t ms) {
-  log_.Add(now_, "sleep " + std::to_string(ms));
+  log_.Add(now_, Slept(ms));
   now_ += ms;
 }
 
@@ -138,7 +152,7 @@ void FakeWindows::OpenIcon(Hwnd wnd) {
 }
 
 bool FakeWindows::SetForegroundWindow(Hwnd wnd) {
-  log_.Add(clock_.NowMs(), "foreground " + std::to_string(wnd));
+  log_.Add(clock_.NowMs(), BroughtForward(wnd));
   if (!IsWindow(wnd)) return false;
   foreground_ = wnd;
   return true;
@@ -151,19 +165,22 @@ bool FakeWindows::GetWindowRect(Hwnd wnd, ScreenRect& rect) {
 }
 
 bool FakeWindows::SetCursorPos(std::int32_t x, std::int32_t y) {
-  log_.Add(clock_.NowMs(), "cursor " + std::to_string(x) + "," + std::to_string(y));
+  log_.Add(clock_.NowMs(), CursorAt(x, y));
   cursorX_ = x;
   cursorY_ = y;
   return true;
 }
 
 bool FakeWindows::Answers(Hwnd wnd) {
-  if (!IsWindow(wnd)) return false;
+  if (!IsWindow(wnd)) return false;  // a dead window fails at once and marks nothing
+  const std::uint32_t pid = windows_.at(wnd).pid;
   if (windows_.at(wnd).hung) {
-    log_.Add(clock_.NowMs(), "timeout " + std::to_string(wnd));
-    clock_.Sleep(sendTimeoutMs);
+    log_.Add(clock_.NowMs(), TimedOut(wnd));
+    clock_.Sleep(hung_.BoundFor(pid));
+    hung_.TimedOut(pid);
     return false;
   }
+  hung_.Answered(pid);
   return true;
 }
 
@@ -180,6 +197,7 @@ WString FakeWindows::GetText(Hwnd ctl, std::int64_t capacity) {
 bool FakeWindows::SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_t* data, std::uint32_t byteCount) {
   WString text(data, byteCount / 2);
   if (!text.empty() && text.back() == u'\0') text.pop_back();
+  // For a command (dwData 1, terminator included) this is what Sent() builds.
   log_.Add(clock_.NowMs(), "copydata " + std::to_string(dwData) + " " + std::to_string(byteCount) + " " + Escape(text));
   if (!Answers(target)) return false;
   if (onCopyData) onCopyData(target, text);
@@ -198,7 +216,7 @@ Hwnd FakeWindows::MdiGetActive(Hwnd mdiClient) {
 }
 
 bool FakeWindows::MdiActivate(Hwnd mdiClient, Hwnd child) {
-  log_.Add(clock_.NowMs(), "mdiactivate " + std::to_string(child));
+  log_.Add(clock_.NowMs(), Activated(child));
   if (!Answers(mdiClient)) return false;
   if (onMdiActivate) {
     onMdiActivate(mdiClient, child);
@@ -211,47 +229,15 @@ bool FakeWindows::MdiActivate(Hwnd mdiClient, Hwnd child) {
 bool FakeWindows::UserLocaleEquals(WStringView a, WStringView b) { return localeEquals ? localeEquals(a, b) : a == b; }
 
 void FakeScreen::Grab(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, Bitmap& into) {
-  log_.Add(clock_.NowMs(), "grab " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
-                               std::to_string(h));
+  log_.Add(clock_.NowMs(), Grabbed(x, y, w, h));
   for (std::int32_t j = 0; j < std::min(h, into.Height()); ++j) {
     for (std::int32_t i = 0; i < std::min(w, into.Width()); ++i) into.SetPixel(i, j, pixelAt(x + i, y + j));
   }
 }
 
 bool FakeFiles::Delete(const WString& path) {
-  log_.Add(clock_.NowMs(), "delete " + ToUtf8(path));
-  return files.erase(path) > 0;
-}
-
-bool FakeFiles::IsFile(const WString& path) { return files.count(path) > 0 || unreadable.count(path) > 0; }
-
-bool FakeFiles::ReadAll(const WString& path, std::string& bytes, std::string& error) {
-  if (unreadable.count(path)) {
-    error = "sharing violation";
-    return false;
-  }
-  auto it = files.find(path);
-  if (it == files.end()) {
-    error = "not found";
-    return false;
-  }
-  bytes = it->second;
-  return true;
-}
-
-bool FakeFiles::ReplaceAll(const WString& path, const std::string& bytes, std::string& error) {
-  if (replaceCalls++ == failReplaceAt) {
-    error = "access denied";
-    return false;
-  }
-  files[path] = bytes;
-  return true;
-}
-
-WString FakeFiles::DecodeAnsi(std::string_view bytes) {
-  WString out;
-  for (char c : bytes) out += static_cast<char16_t>(static_cast<unsigned char>(c));
-  return out;
+  log_.Add(clock_.NowMs(), Deleted(path));
+  return MemoryFiles::Delete(path);
 }
 
 }  // namespace sm::fake

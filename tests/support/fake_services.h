@@ -6,9 +6,12 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/hung_tracker.h"
 #include "platform/services.h"
+#include "support/memory_files.h"
 
 namespace sm::fake {
 
@@ -23,7 +26,7 @@ class EventLog {
   const std::vector<Event>& All() const { return events_; }
   std::vector<std::string> Whats() const;
   // Only the events whose text starts with one of the prefixes.
-  std::vector<std::string> Filter(std::initializer_list<const char*> prefixes) const;
+  std::vector<std::string> Filter(std::initializer_list<std::string_view> prefixes) const;
   void Clear() { events_.clear(); }
 
  private:
@@ -31,6 +34,17 @@ class EventLog {
 };
 
 std::string Escape(WStringView text);
+
+// The log's entries, made here and nowhere else: the fakes write them and the tests expect
+// them through these builders, so that no test spells out a byte count or an escape.
+std::string Sent(WStringView command);  // WM_COPYDATA with dwData 1: byte count with terminator, text
+std::string Slept(std::uint32_t ms);
+std::string Grabbed(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+std::string Activated(Hwnd child);  // WM_MDIACTIVATE
+std::string BroughtForward(Hwnd wnd);  // SetForegroundWindow
+std::string CursorAt(std::int32_t x, std::int32_t y);
+std::string Deleted(WStringView path);
+std::string TimedOut(Hwnd wnd);  // a message to a hung window gave up
 
 class FakeClock final : public Clock {
  public:
@@ -94,16 +108,17 @@ class FakeWindows final : public WindowServices {
   bool MdiActivate(Hwnd mdiClient, Hwnd child) override;
   bool UserLocaleEquals(WStringView a, WStringView b) override;
 
-  // The time a bounded send waits for a hung window before giving up.
-  std::uint32_t sendTimeoutMs = 5000;
 
  private:
-  bool Answers(Hwnd wnd);  // alive and not hung; a hung one costs the time-out
+  // Alive and not hung. A hung one costs the wait that the Win32 side would spend on it,
+  // under the same policy: in full the first time, then only a probe until it answers.
+  bool Answers(Hwnd wnd);
   void Walk(Hwnd parent, const std::function<bool(Hwnd)>& visit, bool& go);
   std::vector<Hwnd>& SiblingsOf(Hwnd wnd);
 
   EventLog& log_;
   FakeClock& clock_;
+  HungTracker hung_;
   std::map<Hwnd, FakeWindow> windows_;
   std::vector<Hwnd> topLevel_;
   Hwnd next_ = 0x100;
@@ -126,21 +141,11 @@ class FakeScreen final : public Screen {
   FakeClock& clock_;
 };
 
-class FakeFiles final : public Files {
+// The in-memory files, with each deletion written to the event log.
+class FakeFiles final : public MemoryFiles {
  public:
   FakeFiles(EventLog& log, FakeClock& clock) : log_(log), clock_(clock) {}
-  std::map<WString, std::string> files;
-  std::map<WString, std::string> unreadable;  // paths that exist but fail to read
-  WString exePath = u"C:\\Tools\\Sheetmosaic.exe";
-  int failReplaceAt = -1;  // the n-th ReplaceAll call (0-based) fails
-  int replaceCalls = 0;
-
-  WString ExecutablePath() override { return exePath; }
   bool Delete(const WString& path) override;
-  bool IsFile(const WString& path) override;
-  bool ReadAll(const WString& path, std::string& bytes, std::string& error) override;
-  bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) override;
-  WString DecodeAnsi(std::string_view bytes) override;  // Latin-1 stand-in
 
  private:
   EventLog& log_;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "capture/capture_ui.h"
-#include "platform/fake/fake_services.h"
+#include "support/fake_services.h"
 
 namespace sm::fake {
 

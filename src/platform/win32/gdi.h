@@ -1,11 +1,12 @@
 #pragma once
-// Owners for GDI handles: every object, selection and device context is given back
-// when its owner goes out of scope, also when a handler throws.
+// Owners for GDI handles, for the form layer and the screen grab alike: every object,
+// selection and device context is given back when its owner goes out of scope, also when
+// a handler throws.
 #include <windows.h>
 
 #include <utility>
 
-namespace sm::win {
+namespace sm::win32 {
 
 // A pen, brush, font or bitmap; DeleteObject on release.
 template <class Handle>
@@ -40,6 +41,22 @@ using FontHandle = GdiObject<HFONT>;
 using BrushHandle = GdiObject<HBRUSH>;
 using PenHandle = GdiObject<HPEN>;
 using BitmapHandle = GdiObject<HBITMAP>;
+
+// A device context made by CreateDC or CreateCompatibleDC; DeleteDC on release.
+class DcHandle {
+ public:
+  explicit DcHandle(HDC handle) : dc_(handle) {}
+  ~DcHandle() {
+    if (dc_) DeleteDC(dc_);
+  }
+  DcHandle(const DcHandle&) = delete;
+  DcHandle& operator=(const DcHandle&) = delete;
+  HDC Get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  HDC dc_;
+};
 
 // Selects an object into a DC and puts the previous one back; an object must never be
 // deleted while selected.
@@ -80,26 +97,16 @@ class MemoryDc {
   MemoryDc(HDC reference, int width, int height)
       : dc_(CreateCompatibleDC(reference)),
         bitmap_(CreateCompatibleBitmap(reference, width > 0 ? width : 1, height > 0 ? height : 1)),
-        select_(dc_, bitmap_.Get()) {}
+        select_(dc_.Get(), bitmap_.Get()) {}
   ~MemoryDc() = default;  // select_ is released before the bitmap and the DC below
   MemoryDc(const MemoryDc&) = delete;
   MemoryDc& operator=(const MemoryDc&) = delete;
-  HDC Get() const { return dc_.dc; }
+  HDC Get() const { return dc_.Get(); }
 
  private:
-  struct OwnedDc {
-    explicit OwnedDc(HDC handle) : dc(handle) {}
-    ~OwnedDc() {
-      if (dc) DeleteDC(dc);
-    }
-    OwnedDc(const OwnedDc&) = delete;
-    OwnedDc& operator=(const OwnedDc&) = delete;
-    operator HDC() const { return dc; }
-    HDC dc;
-  };
-  OwnedDc dc_;
+  DcHandle dc_;
   BitmapHandle bitmap_;
   SelectGuard select_;
 };
 
-}  // namespace sm::win
+}  // namespace sm::win32

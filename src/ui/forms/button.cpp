@@ -1,8 +1,8 @@
-#include "ui/win/button.h"
+#include "ui/forms/button.h"
 
-#include "ui/win/form.h"
+#include "ui/forms/form.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 void Button::Create(Window& parent, const DesignRect& bounds, const WString& caption, int modalResult) {
   modalResult_ = modalResult;
@@ -21,4 +21,4 @@ bool Button::OnCommand(WORD code) {
   return true;
 }
 
-}  // namespace sm::win
+}  // namespace sm::forms

@@ -1,9 +1,9 @@
 #pragma once
 // A push button; with a ModalResult it also closes its modal form with that result.
-#include "ui/win/event.h"
-#include "ui/win/window.h"
+#include "ui/forms/event.h"
+#include "ui/forms/window.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 class Button : public Window {
  public:
@@ -24,4 +24,4 @@ class Button : public Window {
   int modalResult_ = 0;
 };
 
-}  // namespace sm::win
+}  // namespace sm::forms

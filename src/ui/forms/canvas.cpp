@@ -1,10 +1,10 @@
-#include "ui/win/canvas.h"
+#include "ui/forms/canvas.h"
 
 #include <string>
 
-#include "ui/win/window.h"
+#include "ui/forms/window.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 void Canvas::SetBrushColor(COLORREF color) {
   if (color != brushColor_) brush_.Reset();
@@ -39,14 +39,14 @@ void Canvas::FillRect(const RECT& rect) {
 
 void Canvas::Rectangle(int left, int top, int right, int bottom) {
   if (!dc_) return;
-  SelectGuard pen(dc_, Pen());
-  SelectGuard brush(dc_, Brush());
+  win32::SelectGuard pen(dc_, Pen());
+  win32::SelectGuard brush(dc_, Brush());
   ::Rectangle(dc_, left, top, right, bottom);
 }
 
 void Canvas::TextOut(int x, int y, const WString& text) {
   if (!dc_) return;
-  SelectGuard font(dc_, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
+  win32::SelectGuard font(dc_, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
   SetTextColor(dc_, fontColor_);
   SetBkMode(dc_, brushClear_ ? TRANSPARENT : OPAQUE);
   SetBkColor(dc_, brushColor_);
@@ -67,4 +67,4 @@ void Canvas::Draw(int x, int y, const Bitmap& bitmap) {
                     static_cast<UINT>(bitmap.Height()), bitmap.Pixels(), &info, DIB_RGB_COLORS);
 }
 
-}  // namespace sm::win
+}  // namespace sm::forms

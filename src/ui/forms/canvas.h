@@ -6,9 +6,9 @@
 
 #include "core/bitmap.h"
 #include "core/text.h"
-#include "ui/win/gdi.h"
+#include "platform/win32/gdi.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 class Canvas {
  public:
@@ -50,8 +50,8 @@ class Canvas {
   int penStyle_ = PS_SOLID;
   COLORREF fontColor_ = RGB(0, 0, 0);
   HFONT font_ = nullptr;
-  BrushHandle brush_;
-  PenHandle pen_;
+  win32::BrushHandle brush_;
+  win32::PenHandle pen_;
 };
 
-}  // namespace sm::win
+}  // namespace sm::forms

@@ -1,6 +1,6 @@
-#include "ui/win/check_box.h"
+#include "ui/forms/check_box.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 void CheckBox::Create(Window& parent, const DesignRect& bounds, const WString& caption, bool checked) {
   // BS_CHECKBOX, not BS_AUTOCHECKBOX: the control never changes its own state.
@@ -22,4 +22,4 @@ bool CheckBox::OnCommand(WORD code) {
   return true;
 }
 
-}  // namespace sm::win
+}  // namespace sm::forms

@@ -2,10 +2,10 @@
 // A check box whose state changes only through SetChecked: a user's click toggles it
 // there, so OnClick runs for every change of state, whether the user or the program
 // made it, and never when the state stays.
-#include "ui/win/event.h"
-#include "ui/win/window.h"
+#include "ui/forms/event.h"
+#include "ui/forms/window.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 class CheckBox : public Window {
  public:
@@ -23,4 +23,4 @@ class CheckBox : public Window {
   bool checked_ = false;
 };
 
-}  // namespace sm::win
+}  // namespace sm::forms

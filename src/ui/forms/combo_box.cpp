@@ -1,10 +1,10 @@
-#include "ui/win/combo_box.h"
+#include "ui/forms/combo_box.h"
 
 #include <commctrl.h>
 
 #include <string>
 
-namespace sm::win {
+namespace sm::forms {
 
 void ComboBox::Create(Window& parent, const DesignRect& bounds, int dropDownCount) {
   dropDownCount_ = dropDownCount;
@@ -56,4 +56,4 @@ bool ComboBox::OnCommand(WORD code) {
   return true;
 }
 
-}  // namespace sm::win
+}  // namespace sm::forms

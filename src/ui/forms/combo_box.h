@@ -2,10 +2,10 @@
 // A choose-only drop-down list whose items carry a 32-bit number.
 #include <cstdint>
 
-#include "ui/win/event.h"
-#include "ui/win/window.h"
+#include "ui/forms/event.h"
+#include "ui/forms/window.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 class ComboBox : public Window {
  public:
@@ -35,4 +35,4 @@ class ComboBox : public Window {
   int dropDownCount_ = 8;
 };
 
-}  // namespace sm::win
+}  // namespace sm::forms

@@ -1,6 +1,6 @@
-#include "ui/win/dpi.h"
+#include "ui/forms/dpi.h"
 
-namespace sm::win {
+namespace sm::forms {
 namespace {
 
 template <class Fn>
@@ -39,4 +39,4 @@ void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, UINT dpi) {
   if (!adjust || !adjust(&rect, style, FALSE, exStyle, dpi)) AdjustWindowRectEx(&rect, style, FALSE, exStyle);
 }
 
-}  // namespace sm::win
+}  // namespace sm::forms

@@ -3,7 +3,7 @@
 // still starts where they are missing (everything is then at the system DPI).
 #include <windows.h>
 
-namespace sm::win {
+namespace sm::forms {
 
 // Per-monitor (v2) awareness for the process; false when the system lacks it. The
 // manifest asks for the same, this covers a manifest that was stripped.
@@ -18,4 +18,4 @@ UINT SystemDpi();
 // AdjustWindowRectEx at a DPI.
 void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, UINT dpi);
 
-}  // namespace sm::win
+}  // namespace sm::forms

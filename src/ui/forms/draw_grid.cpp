@@ -1,4 +1,4 @@
-#include "ui/win/draw_grid.h"
+#include "ui/forms/draw_grid.h"
 
 #include <windowsx.h>
 
@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "core/grid_nav.h"
-#include "ui/win/gdi.h"
-#include "ui/win/popup_menu.h"
+#include "platform/win32/gdi.h"
+#include "ui/forms/popup_menu.h"
 
-namespace sm::win {
+namespace sm::forms {
 namespace {
 
 const Window::OwnClass kGridClass{L"SmDrawGrid", CS_DBLCLKS, -1};
@@ -172,8 +172,8 @@ void DrawGrid::PaintTo(HDC dc, int width, int height) {
 
   // Grid lines first, then the cells: a cell painted beyond its edges stays on top.
   {
-    PenHandle linePen(CreatePen(PS_SOLID, 1, kGridLineColor));
-    SelectGuard pen(dc, linePen.Get());
+    win32::PenHandle linePen(CreatePen(PS_SOLID, 1, kGridLineColor));
+    win32::SelectGuard pen(dc, linePen.Get());
     for (int c = leftCol_; c <= lastCol; ++c) {
       const int x = CellRect(c, topRow_).right;
       MoveToEx(dc, x, 0, nullptr);
@@ -208,9 +208,9 @@ LRESULT DrawGrid::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;  // the buffered paint covers everything
     case WM_PAINT: {
-      PaintDc paint(Handle());
+      win32::PaintDc paint(Handle());
       const SIZE size = ClientSize();
-      MemoryDc buffer(paint.Get(), size.cx, size.cy);
+      win32::MemoryDc buffer(paint.Get(), size.cx, size.cy);
       PaintTo(buffer.Get(), size.cx, size.cy);
       const RECT& dirty = paint.Dirty();
       BitBlt(paint.Get(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, buffer.Get(),
@@ -287,4 +287,4 @@ LRESULT DrawGrid::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   return Window::HandleMessage(msg, wp, lp);
 }
 
-}  // namespace sm::win
+}  // namespace sm::forms

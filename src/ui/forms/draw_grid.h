@@ -5,11 +5,11 @@
 // buffer, so scrolling and resizing never flicker.
 #include <windows.h>
 
-#include "ui/win/canvas.h"
-#include "ui/win/event.h"
-#include "ui/win/window.h"
+#include "ui/forms/canvas.h"
+#include "ui/forms/event.h"
+#include "ui/forms/window.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 class PopupMenu;
 
@@ -86,4 +86,4 @@ class DrawGrid : public Window {
   Canvas canvas_;
 };
 
-}  // namespace sm::win
+}  // namespace sm::forms

@@ -1,9 +1,9 @@
-#include "ui/win/edit.h"
+#include "ui/forms/edit.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 void Edit::Create(Window& parent, const DesignRect& bounds, const WString& text) {
   CreateControl(L"EDIT", ES_AUTOHSCROLL | ES_LEFT | WS_TABSTOP, WS_EX_CLIENTEDGE, parent, bounds, text);
 }
 
-}  // namespace sm::win
+}  // namespace sm::forms

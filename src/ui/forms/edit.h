@@ -1,8 +1,8 @@
 #pragma once
 // A one-line text field.
-#include "ui/win/window.h"
+#include "ui/forms/window.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 class Edit : public Window {
  public:
@@ -10,4 +10,4 @@ class Edit : public Window {
   // Text() and SetText() of the window are the field's text.
 };
 
-}  // namespace sm::win
+}  // namespace sm::forms

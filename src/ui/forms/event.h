@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-namespace sm::win {
+namespace sm::forms {
 
 template <class... Args>
 class Event {
@@ -36,4 +36,4 @@ class Event {
   int suppressed_ = 0;
 };
 
-}  // namespace sm::win
+}  // namespace sm::forms

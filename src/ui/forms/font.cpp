@@ -1,8 +1,8 @@
-#include "ui/win/font.h"
+#include "ui/forms/font.h"
 
-#include "core/grid_nav.h"
+#include "core/dpi_scale.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 Font::Font(const wchar_t* face, int height96) : face_(face), height96_(height96) {}
 
@@ -21,4 +21,4 @@ HFONT Font::ForDpi(UINT dpi) {
   return font_.Get();
 }
 
-}  // namespace sm::win
+}  // namespace sm::forms

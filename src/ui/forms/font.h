@@ -2,9 +2,9 @@
 // The forms' font: a face and a character height given at 96 DPI, made for one DPI.
 #include <windows.h>
 
-#include "ui/win/gdi.h"
+#include "platform/win32/gdi.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 class Font {
  public:
@@ -18,7 +18,7 @@ class Font {
   const wchar_t* face_;
   int height96_;
   UINT dpi_ = 0;
-  FontHandle font_;
+  win32::FontHandle font_;
 };
 
-}  // namespace sm::win
+}  // namespace sm::forms

@@ -1,9 +1,9 @@
-#include "ui/win/form.h"
+#include "ui/forms/form.h"
 
-#include "core/grid_nav.h"
-#include "ui/win/dpi.h"
+#include "core/dpi_scale.h"
+#include "ui/forms/dpi.h"
 
-namespace sm::win {
+namespace sm::forms {
 namespace {
 
 const Window::OwnClass kFormClass{L"SmForm", 0, COLOR_BTNFACE};
@@ -153,4 +153,4 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   return Window::HandleMessage(msg, wp, lp);
 }
 
-}  // namespace sm::win
+}  // namespace sm::forms

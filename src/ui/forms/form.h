@@ -4,11 +4,11 @@
 #include <windows.h>
 
 #include "core/text.h"
-#include "ui/win/event.h"
-#include "ui/win/font.h"
-#include "ui/win/window.h"
+#include "ui/forms/event.h"
+#include "ui/forms/font.h"
+#include "ui/forms/window.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
@@ -75,4 +75,4 @@ class Form : public Window {
   int modalResult_ = mrNone;
 };
 
-}  // namespace sm::win
+}  // namespace sm::forms

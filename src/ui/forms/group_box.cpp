@@ -1,6 +1,6 @@
-#include "ui/win/group_box.h"
+#include "ui/forms/group_box.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 void GroupBox::Create(Window& parent, const DesignRect& bounds, const WString& caption) {
   // WS_EX_CONTROLPARENT lets the dialog keys step into the controls inside.
@@ -32,4 +32,4 @@ LRESULT GroupBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   return Window::HandleMessage(msg, wp, lp);
 }
 
-}  // namespace sm::win
+}  // namespace sm::forms

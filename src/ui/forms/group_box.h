@@ -1,9 +1,9 @@
 #pragma once
 // A framed group with a caption that holds controls. Disabling it disables the controls
 // inside as well (their parent takes no input).
-#include "ui/win/window.h"
+#include "ui/forms/window.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 class GroupBox : public Window {
  public:
@@ -13,4 +13,4 @@ class GroupBox : public Window {
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
-}  // namespace sm::win
+}  // namespace sm::forms

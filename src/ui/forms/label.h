@@ -1,8 +1,8 @@
 #pragma once
 // A static caption.
-#include "ui/win/window.h"
+#include "ui/forms/window.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 class Label : public Window {
  public:
@@ -10,4 +10,4 @@ class Label : public Window {
   void SetCaption(const WString& caption) { SetText(caption); }
 };
 
-}  // namespace sm::win
+}  // namespace sm::forms

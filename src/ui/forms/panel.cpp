@@ -1,8 +1,8 @@
-#include "ui/win/panel.h"
+#include "ui/forms/panel.h"
 
-#include "ui/win/gdi.h"
+#include "platform/win32/gdi.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 void Panel::Create(Window& parent, const DesignRect& bounds) {
   static const OwnClass kPanelClass{L"SmPanel", CS_HREDRAW | CS_VREDRAW, COLOR_BTNFACE};
@@ -11,7 +11,7 @@ void Panel::Create(Window& parent, const DesignRect& bounds) {
 
 LRESULT Panel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_PAINT) {
-    PaintDc paint(Handle());
+    win32::PaintDc paint(Handle());
     RECT r;
     GetClientRect(Handle(), &r);
     FillRect(paint.Get(), &r, GetSysColorBrush(COLOR_BTNFACE));
@@ -22,4 +22,4 @@ LRESULT Panel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   return Window::HandleMessage(msg, wp, lp);
 }
 
-}  // namespace sm::win
+}  // namespace sm::forms

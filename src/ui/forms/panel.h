@@ -1,8 +1,8 @@
 #pragma once
 // A raised panel that holds controls (the tool bar of the main window).
-#include "ui/win/window.h"
+#include "ui/forms/window.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 class Panel : public Window {
  public:
@@ -12,4 +12,4 @@ class Panel : public Window {
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
-}  // namespace sm::win
+}  // namespace sm::forms

@@ -1,8 +1,8 @@
-#include "ui/win/popup_menu.h"
+#include "ui/forms/popup_menu.h"
 
-#include "ui/win/window.h"
+#include "ui/forms/window.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 void MenuItem::SetCaption(const WString& caption) {
   caption_ = caption;
@@ -60,4 +60,4 @@ void PopupMenu::Popup(int screenX, int screenY, HWND owner) {
   }
 }
 
-}  // namespace sm::win
+}  // namespace sm::forms

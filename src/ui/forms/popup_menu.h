@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/text.h"
-#include "ui/win/event.h"
+#include "ui/forms/event.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 class PopupMenu;
 
@@ -52,4 +52,4 @@ class PopupMenu {
   std::vector<MenuItem*> items_;
 };
 
-}  // namespace sm::win
+}  // namespace sm::forms

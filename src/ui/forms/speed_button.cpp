@@ -1,10 +1,10 @@
-#include "ui/win/speed_button.h"
+#include "ui/forms/speed_button.h"
 
 #include <windowsx.h>
 
-#include "ui/win/gdi.h"
+#include "platform/win32/gdi.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 void SpeedButton::Create(Window& parent, const DesignRect& bounds, const WString& caption) {
   static const OwnClass kSpeedButtonClass{L"SmSpeedButton", CS_HREDRAW | CS_VREDRAW, -1};
@@ -32,7 +32,7 @@ void SpeedButton::Paint(HDC dc, const RECT& bounds) {
   RECT text = bounds;
   if (down) OffsetRect(&text, 1, 1);
   const WString caption = Text();
-  SelectGuard font(dc, FontHandle());
+  win32::SelectGuard font(dc, FontHandle());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(IsWindowEnabled(Handle()) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   DrawTextW(dc, Wide(caption), static_cast<int>(caption.size()), &text,
@@ -44,10 +44,10 @@ LRESULT SpeedButton::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
-      PaintDc paint(Handle());
+      win32::PaintDc paint(Handle());
       RECT r;
       GetClientRect(Handle(), &r);
-      MemoryDc buffer(paint.Get(), r.right, r.bottom);
+      win32::MemoryDc buffer(paint.Get(), r.right, r.bottom);
       Paint(buffer.Get(), r);
       BitBlt(paint.Get(), 0, 0, r.right, r.bottom, buffer.Get(), 0, 0, SRCCOPY);
       return 0;
@@ -89,4 +89,4 @@ LRESULT SpeedButton::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   return Window::HandleMessage(msg, wp, lp);
 }
 
-}  // namespace sm::win
+}  // namespace sm::forms

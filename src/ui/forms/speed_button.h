@@ -1,10 +1,10 @@
 #pragma once
 // A tool-bar button that never takes the keyboard focus, so the grid keeps it while the
 // user works the tool bar. A click (press and release inside) runs OnClick.
-#include "ui/win/event.h"
-#include "ui/win/window.h"
+#include "ui/forms/event.h"
+#include "ui/forms/window.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 class SpeedButton : public Window {
  public:
@@ -25,4 +25,4 @@ class SpeedButton : public Window {
   bool inside_ = false;    // the pointer is over it while pressed
 };
 
-}  // namespace sm::win
+}  // namespace sm::forms

@@ -1,4 +1,4 @@
-#include "ui/win/window.h"
+#include "ui/forms/window.h"
 
 #include <commctrl.h>
 
@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
-#include "core/grid_nav.h"
-#include "ui/win/dpi.h"
+#include "core/dpi_scale.h"
+#include "ui/forms/dpi.h"
 
-namespace sm::win {
+namespace sm::forms {
 namespace {
 
 const wchar_t kObjectProp[] = L"SmWindowObject";
@@ -272,4 +272,4 @@ void ReportException(HWND owner, const char* what) {
               MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
-}  // namespace sm::win
+}  // namespace sm::forms

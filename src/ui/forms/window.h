@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "core/text.h"
+#include "platform/win32/wide.h"
 
-namespace sm::win {
+namespace sm::forms {
 
 // A position and size at 96 DPI, inside the parent's client area.
 struct DesignRect {
@@ -19,7 +20,8 @@ struct DesignRect {
 // is left, or at its design place.
 enum class Align { None, Top, Client };
 
-inline const wchar_t* Wide(const WString& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+// The one conversion of the program's texts for the Win32 calls.
+using win32::Wide;
 
 class Window {
  public:
@@ -111,4 +113,4 @@ class Window {
 // lets the program go on. The text of std::exception::what() is taken as UTF-8.
 void ReportException(HWND owner, const char* what);
 
-}  // namespace sm::win
+}  // namespace sm::forms
