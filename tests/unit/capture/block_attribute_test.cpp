@@ -44,7 +44,7 @@ TEST_F(BlockAttributeTest, ExportsWaitsOnceAndReadsTheValueAsWritten) {
   EXPECT_TRUE(sys.files.IsFile(path));
 }
 
-TEST_F(BlockAttributeTest, ExtensionRuleForTheExportPath) {
+TEST_F(BlockAttributeTest, ExportPathIsTheExecutableWithItsLastExtensionReplaced) {
   sys.files.exePath = u"D:\\v1.2\\tool";
   EXPECT_EQ(DxfPathFor(sys.files), u"D:\\v1.2\\tool.dxf");
   sys.files.exePath = u"D:\\apps\\Sheet.Mosaic.exe";

@@ -34,7 +34,7 @@ class CapturePassTest : public fake::CaptureFixture {
   const WString dxfPath = u"C:\\Tools\\Sheetmosaic.dxf";
 };
 
-TEST_F(CapturePassTest, CapturesSortsAndReactivatesInTheDocumentedOrder) {
+TEST_F(CapturePassTest, CapturesEachDrawingThenSortsTheListAndReactivatesTheFormerDrawing) {
   const Hwnd a = cad.AddDrawing(u"A-110.dwg", TitleBlockDxf("10"), 0xAA0000);
   const Hwnd b = cad.AddDrawing(u"A-109.dwg", TitleBlockDxf("9"), 0x00BB00);
   cad.AddOtherChild(u"Drawing1.dwg");

@@ -12,7 +12,7 @@ DwgDocList Docs(std::initializer_list<std::pair<const char16_t*, const char16_t*
   return docs;
 }
 
-TEST(SortDwgDocs, WorkedExampleFillsCommentsAndSortsByKey) {
+TEST(SortDwgDocs, LeftFillsCommentsToOneWidthAndSortsByCommentThenName) {
   auto docs = Docs({{u"b.dwg", u"12"}, {u"a.dwg", u"3"}, {u"c.dwg", u""}});
   SortDwgDocs(docs);
   ASSERT_EQ(docs.size(), 3u);

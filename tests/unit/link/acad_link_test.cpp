@@ -157,7 +157,7 @@ TEST_P(GetSysVarTable, SendsReadsAndPauses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, GetSysVarTable,
+    AnswersInPromptOrHistory, GetSysVarTable,
     ::testing::Values(
         SysVarCase{"prompt", u"LIMMIN", u"LIMMIN value <0.0000,0.0000>:", u"", u"0.0000,0.0000", false},
         SysVarCase{"blanks inside", u"LIMMAX", u"value < 420.0000,297.0000 >:", u"", u"420.0000,297.0000", false},
