@@ -15,13 +15,10 @@ class Canvas {
   Canvas() = default;
   explicit Canvas(HDC dc) : dc_(dc) {}
   void Attach(HDC dc) { dc_ = dc; }
-  HDC Dc() const { return dc_; }
 
   // Setting a colour also makes a clear brush solid.
   void SetBrushColor(COLORREF color);
   void SetBrushClear();
-  COLORREF BrushColor() const { return brushColor_; }
-  bool BrushIsClear() const { return brushClear_; }
   void SetPen(COLORREF color, int width = 1, int style = PS_SOLID);
   void SetFontColor(COLORREF color) { fontColor_ = color; }
   void SetFont(HFONT font) { font_ = font; }

@@ -52,7 +52,6 @@ class Form : public Window {
   // hidden, not destroyed.
   int ShowModal();
   void SetModalResult(int result) { modalResult_ = result; }
-  int GetModalResult() const { return modalResult_; }
 
   HFONT FontHandle() const override;
 
