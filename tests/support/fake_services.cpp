@@ -172,16 +172,16 @@ bool FakeWindows::SetCursorPos(std::int32_t x, std::int32_t y) {
 }
 
 bool FakeWindows::Answers(Hwnd wnd) {
-  if (!IsWindow(wnd)) return false;  // a dead window fails at once and marks nothing
-  const std::uint32_t pid = windows_.at(wnd).pid;
-  if (windows_.at(wnd).hung) {
-    log_.Add(clock_.NowMs(), TimedOut(wnd));
-    clock_.Sleep(hung_.BoundFor(pid));
-    hung_.TimedOut(pid);
-    return false;
-  }
-  hung_.Answered(pid);
-  return true;
+  return hung_.Send(
+      ProcessIdOf(wnd),
+      [&](std::uint32_t waitMs) {
+        if (!IsWindow(wnd)) return false;  // fails at once
+        if (!windows_.at(wnd).hung) return true;
+        log_.Add(clock_.NowMs(), TimedOut(wnd));
+        clock_.Sleep(waitMs);
+        return false;
+      },
+      [&] { return IsWindow(wnd); });
 }
 
 std::int64_t FakeWindows::GetTextLength(Hwnd ctl) {
