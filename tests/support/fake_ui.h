@@ -1,5 +1,6 @@
 #pragma once
 // The main window as the capture logic sees it, recorded into the fake event log.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
