@@ -1,7 +1,8 @@
+#include "capture/capture_pass.h"
+
 #include <optional>
 
 #include "capture/block_attribute.h"
-#include "capture/capture_context.h"
 #include "core/capture_geometry.h"
 #include "core/dxf_scan.h"
 #include "core/grid_layout.h"
@@ -144,17 +145,6 @@ void RunRecapture(CaptureContext& ctx) {
   ctx.ui.GridClientToScreen(x, y);
   win.SetCursorPos(x, y);
   win.SetForegroundWindow(ctx.ui.FormHandle());
-}
-
-void ActivateDrawing(CaptureContext& ctx) {
-  auto& link = ctx.link;
-  const std::int64_t n = CellNumber(ctx.ui.GridCol(), ctx.ui.GridRow(), ctx.ui.GridColCount());
-  if (n < 0 || n >= static_cast<std::int64_t>(ctx.DwgDocs.size())) return;
-  if (link.FindAcadWnd() == 0) return;
-  link.FindMdiClient();
-  ctx.os.windows.MdiActivate(link.MdiClientWnd, ctx.DwgDocs[static_cast<std::size_t>(n)].Hnd);
-  ctx.os.windows.SetForegroundWindow(ctx.settings.ActiveFlag ? link.AcadWnd : ctx.ui.GridHandle());
-  ctx.ui.SetComboItemIndex(static_cast<std::int32_t>(n));
 }
 
 }  // namespace sm

@@ -1,15 +1,15 @@
 #pragma once
 // The seam between the program's logic and Windows. Everything that touches a window,
-// the clock, the screen or a file goes through these interfaces: the Win32 side lives
-// in platform/win32, a scripted fake in platform/fake for the native tests.
+// the clock, the screen or a file goes through these interfaces (Files is declared in the
+// core, which reads the settings through it): the Win32 side lives in platform/win32, the
+// scripted fakes for the native tests in tests/support.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "core/bitmap.h"
-#include "core/drawing_list.h"  // Hwnd
-#include "core/dxf_stream.h"    // ByteSource
+#include "core/files.h"
+#include "core/hwnd.h"
 #include "core/text.h"
 
 namespace sm {
@@ -73,36 +73,6 @@ class Screen {
                     Bitmap& into) = 0;
   virtual std::int32_t PrimaryWidth() = 0;   // GetSystemMetrics(SM_CXSCREEN)
   virtual std::int32_t PrimaryHeight() = 0;  // GetSystemMetrics(SM_CYSCREEN)
-};
-
-// Raised by file reads that fail; carries the path for the message.
-struct FileError {
-  WString path;
-  std::string what;
-};
-
-// What reading an exported drawing needs: its bytes in pieces and its ANSI text.
-class ReadOnlyFiles {
- public:
-  virtual ~ReadOnlyFiles() = default;
-  // Opens the file for reading in pieces, denying others write access until the reader
-  // is destroyed. Null (with error filled) when the file cannot be opened; the reader's
-  // Read and Rewind throw FileError.
-  virtual std::unique_ptr<ByteSource> OpenRead(const WString& path, std::string& error) = 0;
-  // Text in the system's ANSI code page to UTF-16.
-  virtual WString DecodeAnsi(std::string_view bytes) = 0;
-};
-
-class Files : public ReadOnlyFiles {
- public:
-  virtual WString ExecutablePath() = 0;
-  virtual bool Delete(const WString& path) = 0;
-  virtual bool IsFile(const WString& path) = 0;  // exists and is not a folder
-  // Whole file into bytes, opened denying others write access. Returns false (and fills
-  // error) when the file cannot be opened or read.
-  virtual bool ReadAll(const WString& path, std::string& bytes, std::string& error) = 0;
-  // Replaces the file as a whole (temporary file beside it, then rename over it).
-  virtual bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) = 0;
 };
 
 // What the program's logic gets handed: one reference per service.

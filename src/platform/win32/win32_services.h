@@ -4,14 +4,13 @@
 
 #include "core/hung_tracker.h"
 #include "platform/services.h"
+#include "platform/win32/wide.h"
 #include "platform/win32/win32_files.h"
 
 namespace sm::win32 {
 
 inline HWND ToHwnd(Hwnd h) { return reinterpret_cast<HWND>(h); }
 inline Hwnd FromHwnd(HWND h) { return reinterpret_cast<Hwnd>(h); }
-inline const wchar_t* Wide(const WString& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-inline WString FromWide(const wchar_t* s, std::size_t n) { return WString(reinterpret_cast<const char16_t*>(s), n); }
 
 class Win32WindowServices final : public WindowServices {
  public:
@@ -63,8 +62,5 @@ struct Win32System {
   Win32Files files;
   Services services{windows, clock, screen, files};
 };
-
-// The text of the last Win32 error, for messages.
-std::string LastErrorText(DWORD code);
 
 }  // namespace sm::win32

@@ -79,17 +79,15 @@ bool Win32WindowServices::SetCursorPos(std::int32_t x, std::int32_t y) { return 
 bool Win32WindowServices::SendBounded(Hwnd target, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR& result) {
   result = 0;
   if (target == 0) return false;
-  const std::uint32_t pid = ProcessIdOf(target);
-  const LRESULT ok = ::SendMessageTimeoutW(ToHwnd(target), msg, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
-                                           hung_.BoundFor(pid), &result);
-  if (ok == 0) {
-    // A dead window fails at once; only a real time-out marks the program as hung.
-    if (::IsWindow(ToHwnd(target))) hung_.TimedOut(pid);
-    result = 0;
-    return false;
-  }
-  hung_.Answered(pid);
-  return true;
+  const bool answered = hung_.Send(
+      ProcessIdOf(target),
+      [&](std::uint32_t waitMs) {
+        return ::SendMessageTimeoutW(ToHwnd(target), msg, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG, waitMs,
+                                     &result) != 0;
+      },
+      [&] { return ::IsWindow(ToHwnd(target)) != 0; });
+  if (!answered) result = 0;
+  return answered;
 }
 
 std::int64_t Win32WindowServices::GetTextLength(Hwnd ctl) {
