@@ -7,7 +7,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Session, main  # noqa: E402
+from harness import DriverError, Session, main  # noqa: E402
 from capture_support import CAPTURE_BUTTON, CaptureRig  # noqa: E402
 
 WHITE = (255, 255, 255)
@@ -28,6 +28,33 @@ class CadFaultsTest(unittest.TestCase):
             elapsed = time.monotonic() - started
             print("pass against a CAD program hung from the start: %.1f s" % elapsed)
             self.assertLess(elapsed, 30)
+            self.assertEqual(rig.combo()["count"], 0)  # no screen size: nothing captured
+            self.finish(s, rig)
+
+    def test_minimised_is_restored_before_the_pass(self):
+        with Session("minimised_restored") as s:
+            rig = CaptureRig(s, ["A-101.dxf", "A-102.dxf"], ["--minimized"])
+            frame = rig.ready["frame"]
+            self.assertTrue(s.drv1("window-info", frame)["iconic"])
+            rig.capture(expected_items=2)
+            self.assertFalse(s.drv1("window-info", frame)["iconic"])
+            self.finish(s, rig)
+
+    def test_hung_while_minimised(self):
+        with Session("fault_hung_minimised") as s:
+            rig = CaptureRig(s, ["A-101.dxf", "A-102.dxf"], ["--minimized", "--hang-after", "0"])
+            frame = rig.ready["frame"]
+            # The first message the simulator takes, one of its test channel, hangs it.
+            with self.assertRaises(DriverError):
+                s.drv1("send-copydata", frame, 2, "hang", "--timeout-ms", 1000)
+            s.poll(lambda: rig.first("hang"), timeout=60, what="the simulator to hang")
+            self.assertTrue(s.drv1("window-info", frame)["iconic"])
+            s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
+            # The pass raises the CAD program right after restoring it: getting there proves
+            # that the click arrived and that the restore gave up on the hung program.
+            s.poll(lambda: s.drv1("foreground")["hwnd"] == frame, timeout=180, what="the CAD program raised")
+            s.drv1("window-text", rig.hwnd, timeout=180)  # answers again once the pass is over
+            self.assertTrue(s.drv1("window-info", frame)["iconic"])
             self.assertEqual(rig.combo()["count"], 0)  # no screen size: nothing captured
             self.finish(s, rig)
 

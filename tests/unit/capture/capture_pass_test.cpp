@@ -196,10 +196,26 @@ TEST_F(CapturePassTest, MinimisedCadProgramIsRestoredFirst) {
   sys.windows.At(cad.frame).iconic = true;
   settings.CmtGetFlag = false;
   RunCapturePass(ctx);
-  auto events = sys.log.Filter({"openicon", "foreground", "mdigetactive"});
+  auto events = sys.log.Filter({"restore", "foreground", "mdigetactive"});
   ASSERT_GE(events.size(), 3u);
-  EXPECT_EQ(events[0], "openicon");
+  EXPECT_EQ(events[0], "restore " + std::to_string(cad.frame));
+  EXPECT_FALSE(sys.windows.At(cad.frame).iconic);
   EXPECT_EQ(events[1], "foreground " + std::to_string(cad.frame));
+}
+
+TEST_F(CapturePassTest, HungMinimisedCadProgramIsNotWaitedForUnbounded) {
+  cad.AddDrawing(u"A-101.dwg", TitleBlockDxf("1"), 1);
+  cad.AddDrawing(u"A-102.dwg", TitleBlockDxf("2"), 2);
+  sys.windows.At(cad.frame).iconic = true;
+  for (Hwnd h : {cad.frame, cad.mdiClient, cad.cmdLine, cad.history}) sys.windows.At(h).hung = true;
+  RunCapturePass(ctx);
+  // Past the restore: raised, then stopped at the unanswered screen size.
+  EXPECT_EQ(sys.windows.Foreground(), cad.frame);
+  // The restore gives up after the bound of any message, like everything after it.
+  const auto timeouts = sys.log.Filter({"timeout"}).size();
+  EXPECT_GT(timeouts, 0u);
+  EXPECT_LE(sys.clock.NowMs(), timeouts * sys.windows.sendTimeoutMs + 2 * 3500);
+  EXPECT_TRUE(sys.windows.At(cad.frame).iconic);
 }
 
 TEST_F(CapturePassTest, PreviousDrawingOutsideTheListSelectsNothing) {
