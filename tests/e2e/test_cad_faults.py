@@ -49,10 +49,13 @@ class CadFaultsTest(unittest.TestCase):
                 s.drv1("send-copydata", frame, 2, "hang", "--timeout-ms", 1000)
             s.poll(lambda: rig.first("hang"), timeout=60, what="the simulator to hang")
             self.assertTrue(s.drv1("window-info", frame)["iconic"])
+            self.assertEqual(s.drv1("foreground", rig.hwnd)["hwnd"], rig.hwnd)
             s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
-            # The pass raises the CAD program right after restoring it: getting there proves
-            # that the click arrived and that the restore gave up on the hung program.
-            s.poll(lambda: s.drv1("foreground")["hwnd"] == frame, timeout=180, what="the CAD program raised")
+            # Right after the restore the pass hands the foreground to the CAD program (Wine
+            # leaves none to a hung one): Sheetmosaic losing it proves that the click arrived
+            # and that the restore gave up on the hung program instead of waiting for it.
+            s.poll(lambda: s.drv1("foreground")["hwnd"] != rig.hwnd, timeout=180,
+                   what="the pass to get past the restore")
             s.drv1("window-text", rig.hwnd, timeout=180)  # answers again once the pass is over
             self.assertTrue(s.drv1("window-info", frame)["iconic"])
             self.assertEqual(rig.combo()["count"], 0)  # no screen size: nothing captured

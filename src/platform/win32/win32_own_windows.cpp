@@ -15,6 +15,13 @@ using SetAffinityFn = BOOL(WINAPI*)(HWND, DWORD);
 using GetAffinityFn = BOOL(WINAPI*)(HWND, DWORD*);
 using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
 
+// GetProcAddress gives a generic function pointer; the detour through void* says that
+// the cast to the real signature is meant.
+template <typename Fn>
+Fn ProcAddress(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
 struct AffinityApi {
   SetAffinityFn set = nullptr;
   GetAffinityFn get = nullptr;
@@ -25,7 +32,7 @@ AffinityApi LoadAffinityApi() {
   // Wine reports the Windows version it imitates but does not honour the affinity.
   if (ntdll == nullptr || ::GetProcAddress(ntdll, "wine_get_version") != nullptr) return {};
   // GetVersionEx is capped by the manifest; RtlGetVersion tells the real build.
-  const auto rtlGetVersion = reinterpret_cast<RtlGetVersionFn>(::GetProcAddress(ntdll, "RtlGetVersion"));
+  const auto rtlGetVersion = ProcAddress<RtlGetVersionFn>(ntdll, "RtlGetVersion");
   OSVERSIONINFOW version{};
   version.dwOSVersionInfoSize = sizeof version;
   if (rtlGetVersion == nullptr || rtlGetVersion(&version) != 0) return {};
@@ -35,8 +42,8 @@ AffinityApi LoadAffinityApi() {
   const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
   if (user32 == nullptr) return {};
   AffinityApi api;
-  api.set = reinterpret_cast<SetAffinityFn>(::GetProcAddress(user32, "SetWindowDisplayAffinity"));
-  api.get = reinterpret_cast<GetAffinityFn>(::GetProcAddress(user32, "GetWindowDisplayAffinity"));
+  api.set = ProcAddress<SetAffinityFn>(user32, "SetWindowDisplayAffinity");
+  api.get = ProcAddress<GetAffinityFn>(user32, "GetWindowDisplayAffinity");
   if (api.set == nullptr || api.get == nullptr) return {};
   return api;
 }
