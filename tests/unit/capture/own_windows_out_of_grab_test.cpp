@@ -48,6 +48,9 @@ struct GrabCase {
   Run run;
   bool copyExclusion;  // whether Windows can leave the window out of screen copies
 };
+void PrintTo(const GrabCase& c, std::ostream* os) {
+  *os << (c.run == Run::Pass ? "pass" : "re-capture") << (c.copyExclusion ? ", excluded from copy" : ", stepped aside");
+}
 
 class OwnWindowsInTheGrabTest : public fake::CaptureFixture, public ::testing::WithParamInterface<GrabCase> {
  protected:
