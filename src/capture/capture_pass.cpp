@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "capture/block_attribute.h"
+#include "capture/own_windows_out_of_grab.h"
 #include "core/capture_geometry.h"
 #include "core/dxf_scan.h"
 #include "core/grid_layout.h"
@@ -33,6 +34,13 @@ void SendZoomCommands(CaptureContext& ctx, const CaptureGeometry& g) {
   ctx.link.SendCommand(FactorZoomCommand(g.F));
 }
 
+// GrabScreen with the program's own windows kept out of the grabbed area.
+void GrabWithoutOwnWindows(CaptureContext& ctx, std::int32_t x, std::int32_t y, Bitmap& into) {
+  const ScreenRect area{x, y, x + into.Width(), y + into.Height()};
+  OwnWindowsOutOfGrab clear(ctx.os.windows, ctx.os.clock, area);
+  ctx.os.screen.Grab(x, y, into.Width(), into.Height(), into);
+}
+
 void ReleaseThumbnails(DwgBitmapList& bitmaps) {
   for (auto& slot : bitmaps) slot.reset();
 }
@@ -47,7 +55,7 @@ void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g) {
     ctx.os.clock.Sleep(500);
     ctx.DwgBitmaps[i] = std::make_unique<Bitmap>(ctx.settings.BmpWidth, ctx.settings.BmpHeight);
     Bitmap& thumb = *ctx.DwgBitmaps[i];
-    ctx.os.screen.Grab(g.GX, g.GY, thumb.Width(), thumb.Height(), thumb);
+    GrabWithoutOwnWindows(ctx, g.GX, g.GY, thumb);
     ctx.link.SendCommand(kZoomPreviousCommand);
     ctx.os.clock.Sleep(300);
     if (ctx.settings.CmtGetFlag) {
@@ -80,7 +88,7 @@ void RunCapturePass(CaptureContext& ctx) {
   auto& link = ctx.link;
   ReleaseThumbnails(ctx.DwgBitmaps);
   if (link.FindAcadWnd() == 0) return;
-  if (win.IsIconic(link.AcadWnd)) win.OpenIcon(link.AcadWnd);
+  if (win.IsIconic(link.AcadWnd)) win.RestoreMinimised(link.AcadWnd);
   win.SetForegroundWindow(link.AcadWnd);
   link.FindMdiClient();
   link.FindViewWnd();
@@ -136,7 +144,7 @@ void RunRecapture(CaptureContext& ctx) {
     SendZoomCommands(ctx, *g);
     ctx.os.clock.Sleep(500);
     if (Bitmap* thumb = ThumbnailAt(ctx.DwgBitmaps, b)) {
-      ctx.os.screen.Grab(g->GX, g->GY, thumb->Width(), thumb->Height(), *thumb);
+      GrabWithoutOwnWindows(ctx, g->GX, g->GY, *thumb);
     }
     link.SendCommand(kZoomPreviousCommand);
     ctx.ui.RepaintGrid();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/bitmap.h"
 #include "core/files.h"
@@ -38,10 +39,20 @@ class WindowServices {
   virtual Hwnd RelativeOf(Hwnd wnd, Relative which) = 0;  // 0 for none or a dead handle
   virtual bool IsWindow(Hwnd wnd) = 0;
   virtual bool IsIconic(Hwnd wnd) = 0;
-  virtual void OpenIcon(Hwnd wnd) = 0;
+  // Restores a minimised window of another program, bounded like the messages below: a
+  // hung program stays minimised (false) instead of keeping the caller waiting.
+  virtual bool RestoreMinimised(Hwnd wnd) = 0;
   virtual bool SetForegroundWindow(Hwnd wnd) = 0;
   virtual bool GetWindowRect(Hwnd wnd, ScreenRect& rect) = 0;
   virtual bool SetCursorPos(std::int32_t x, std::int32_t y) = 0;
+
+  // The program's own top-level windows that can be seen (visible, not minimised).
+  virtual std::vector<Hwnd> OwnVisibleWindows() = 0;
+  // Moves one of them to (left, top) without resizing, activating or re-stacking it.
+  virtual bool MoveOwnWindow(Hwnd wnd, std::int32_t left, std::int32_t top) = 0;
+  // Leaves one of them out of screen copies (exclude) or takes it back in. False where
+  // Windows cannot do this, or cannot be trusted to.
+  virtual bool ExcludeFromScreenCopy(Hwnd wnd, bool exclude) = 0;
 
   // Messages to another program's windows, each bounded by a time-out.
   virtual std::int64_t GetTextLength(Hwnd ctl) = 0;            // WM_GETTEXTLENGTH; 0 when not answered

@@ -146,9 +146,12 @@ bool FakeWindows::IsWindow(Hwnd wnd) {
 
 bool FakeWindows::IsIconic(Hwnd wnd) { return IsWindow(wnd) && windows_.at(wnd).iconic; }
 
-void FakeWindows::OpenIcon(Hwnd wnd) {
-  log_.Add(clock_.NowMs(), "openicon");
-  if (IsWindow(wnd)) windows_.at(wnd).iconic = false;
+bool FakeWindows::RestoreMinimised(Hwnd wnd) {
+  log_.Add(clock_.NowMs(), "restore " + std::to_string(wnd));
+  // A hung program cannot restore its window; the request gives up after the bound.
+  if (!Answers(wnd)) return false;
+  windows_.at(wnd).iconic = false;
+  return true;
 }
 
 bool FakeWindows::SetForegroundWindow(Hwnd wnd) {
@@ -169,6 +172,42 @@ bool FakeWindows::SetCursorPos(std::int32_t x, std::int32_t y) {
   cursorX_ = x;
   cursorY_ = y;
   return true;
+}
+
+std::vector<Hwnd> FakeWindows::OwnVisibleWindows() {
+  std::vector<Hwnd> own;
+  for (Hwnd h : topLevel_) {
+    const auto& w = windows_.at(h);
+    if (w.pid == ownPid && !w.iconic) own.push_back(h);
+  }
+  return own;
+}
+
+bool FakeWindows::MoveOwnWindow(Hwnd wnd, std::int32_t left, std::int32_t top) {
+  log_.Add(clock_.NowMs(), "move " + std::to_string(wnd) + " " + std::to_string(left) + "," + std::to_string(top));
+  if (!IsWindow(wnd)) return false;
+  auto& r = windows_.at(wnd).rect;
+  r = ScreenRect{left, top, left + (r.right - r.left), top + (r.bottom - r.top)};
+  return true;
+}
+
+bool FakeWindows::ExcludeFromScreenCopy(Hwnd wnd, bool exclude) {
+  if (!offersCopyExclusion || !IsWindow(wnd)) return false;
+  log_.Add(clock_.NowMs(), std::string(exclude ? "exclude " : "include ") + std::to_string(wnd));
+  windows_.at(wnd).excludedFromCopy = exclude;
+  return true;
+}
+
+bool FakeWindows::CoveringFace(std::int32_t x, std::int32_t y, std::uint32_t& face) const {
+  for (Hwnd h : topLevel_) {
+    const auto& w = windows_.at(h);
+    if (!w.onTop || w.iconic || w.excludedFromCopy) continue;
+    if (x >= w.rect.left && x < w.rect.right && y >= w.rect.top && y < w.rect.bottom) {
+      face = w.face;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool FakeWindows::Answers(Hwnd wnd) {
@@ -231,7 +270,10 @@ bool FakeWindows::UserLocaleEquals(WStringView a, WStringView b) { return locale
 void FakeScreen::Grab(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, Bitmap& into) {
   log_.Add(clock_.NowMs(), Grabbed(x, y, w, h));
   for (std::int32_t j = 0; j < std::min(h, into.Height()); ++j) {
-    for (std::int32_t i = 0; i < std::min(w, into.Width()); ++i) into.SetPixel(i, j, pixelAt(x + i, y + j));
+    for (std::int32_t i = 0; i < std::min(w, into.Width()); ++i) {
+      std::uint32_t face = 0;
+      into.SetPixel(i, j, windows_.CoveringFace(x + i, y + j, face) ? face : pixelAt(x + i, y + j));
+    }
   }
 }
 

@@ -70,6 +70,11 @@ struct FakeWindow {
   WString text;            // what WM_GETTEXT returns (controls)
   std::vector<Hwnd> children;  // in z-order, top first
   Hwnd mdiActive = 0;      // for an MDI client
+  // A window that stays on top covers whatever the screen shows under its rect with its
+  // face colour, unless it is left out of screen copies.
+  bool onTop = false;
+  std::uint32_t face = 0;
+  bool excludedFromCopy = false;
 };
 
 class FakeWindows final : public WindowServices {
@@ -97,10 +102,13 @@ class FakeWindows final : public WindowServices {
   Hwnd RelativeOf(Hwnd wnd, Relative which) override;
   bool IsWindow(Hwnd wnd) override;
   bool IsIconic(Hwnd wnd) override;
-  void OpenIcon(Hwnd wnd) override;
+  bool RestoreMinimised(Hwnd wnd) override;
   bool SetForegroundWindow(Hwnd wnd) override;
   bool GetWindowRect(Hwnd wnd, ScreenRect& rect) override;
   bool SetCursorPos(std::int32_t x, std::int32_t y) override;
+  std::vector<Hwnd> OwnVisibleWindows() override;
+  bool MoveOwnWindow(Hwnd wnd, std::int32_t left, std::int32_t top) override;
+  bool ExcludeFromScreenCopy(Hwnd wnd, bool exclude) override;
   std::int64_t GetTextLength(Hwnd ctl) override;
   WString GetText(Hwnd ctl, std::int64_t capacity) override;
   bool SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_t* data, std::uint32_t byteCount) override;
@@ -109,6 +117,12 @@ class FakeWindows final : public WindowServices {
   bool MdiActivate(Hwnd mdiClient, Hwnd child) override;
   bool UserLocaleEquals(WStringView a, WStringView b) override;
 
+  // The process the program under test runs in, and whether its Windows can leave a
+  // window out of screen copies.
+  std::uint32_t ownPid = 1;
+  bool offersCopyExclusion = false;
+  // The face of the top-most window on top that covers a screen point, if any.
+  bool CoveringFace(std::int32_t x, std::int32_t y, std::uint32_t& face) const;
 
  private:
   // Alive and not hung. A hung one costs the wait that the Win32 side would spend on it,
@@ -129,8 +143,9 @@ class FakeWindows final : public WindowServices {
 
 class FakeScreen final : public Screen {
  public:
-  FakeScreen(EventLog& log, FakeClock& clock) : log_(log), clock_(clock) {}
-  // What the screen shows at a point, asked at grab time.
+  FakeScreen(EventLog& log, FakeClock& clock, const FakeWindows& windows)
+      : log_(log), clock_(clock), windows_(windows) {}
+  // What the screen shows at a point under the windows that stay on top, asked at grab time.
   std::function<std::uint32_t(std::int32_t x, std::int32_t y)> pixelAt = [](std::int32_t, std::int32_t) { return 0u; };
   void Grab(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, Bitmap& into) override;
   std::int32_t PrimaryWidth() override { return width; }
@@ -140,6 +155,7 @@ class FakeScreen final : public Screen {
  private:
   EventLog& log_;
   FakeClock& clock_;
+  const FakeWindows& windows_;
 };
 
 // The in-memory files, with each deletion written to the event log.
@@ -159,7 +175,7 @@ struct FakeSystem {
   EventLog log;
   FakeClock clock{log};
   FakeWindows windows{log, clock};
-  FakeScreen screen{log, clock};
+  FakeScreen screen{log, clock, windows};
   FakeFiles files{log, clock};
   Services services{windows, clock, screen, files};
 };

@@ -12,9 +12,13 @@ namespace sm::fake {
 class FakeUi final : public CaptureUi {
  public:
   FakeUi(FakeSystem& sys) : sys_(sys) {
-    form = sys_.windows.Add(0, u"Sheetmosaic 2015/04/28", u"TForm2", 1);
-    grid = sys_.windows.Add(form, u"", u"TDrawGrid", 1);
+    form = sys_.windows.Add(0, u"Sheetmosaic 2015/04/28", u"TForm2", sys_.windows.ownPid);
+    sys_.windows.At(form).onTop = true;  // the main window stays on top of the CAD program
+    sys_.windows.At(form).face = kFormFace;
+    grid = sys_.windows.Add(form, u"", u"TDrawGrid", sys_.windows.ownPid);
   }
+
+  static constexpr std::uint32_t kFormFace = 0xF0F0F0;
 
   struct Item {
     WString text;

@@ -64,7 +64,12 @@ Hwnd Win32WindowServices::RelativeOf(Hwnd wnd, Relative which) {
 
 bool Win32WindowServices::IsWindow(Hwnd wnd) { return wnd != 0 && ::IsWindow(ToHwnd(wnd)); }
 bool Win32WindowServices::IsIconic(Hwnd wnd) { return ::IsIconic(ToHwnd(wnd)); }
-void Win32WindowServices::OpenIcon(Hwnd wnd) { ::OpenIcon(ToHwnd(wnd)); }
+bool Win32WindowServices::RestoreMinimised(Hwnd wnd) {
+  // OpenIcon would wait for the window's thread without a bound; the system command that
+  // the task bar sends does the same restore through the bounded send.
+  DWORD_PTR result = 0;
+  return SendBounded(wnd, WM_SYSCOMMAND, SC_RESTORE, 0, result);
+}
 bool Win32WindowServices::SetForegroundWindow(Hwnd wnd) { return ::SetForegroundWindow(ToHwnd(wnd)); }
 
 bool Win32WindowServices::GetWindowRect(Hwnd wnd, ScreenRect& rect) {

@@ -205,10 +205,28 @@ TEST_F(CapturePassTest, MinimisedCadProgramIsRestoredFirst) {
   sys.windows.At(cad.frame).iconic = true;
   settings.CmtGetFlag = false;
   RunCapturePass(ctx);
-  auto events = sys.log.Filter({"openicon", "foreground", "mdigetactive"});
+  auto events = sys.log.Filter({"restore", "foreground", "mdigetactive"});
   ASSERT_GE(events.size(), 3u);
-  EXPECT_EQ(events[0], "openicon");
+  EXPECT_EQ(events[0], "restore " + std::to_string(cad.frame));
+  EXPECT_FALSE(sys.windows.At(cad.frame).iconic);
   EXPECT_EQ(events[1], BroughtForward(cad.frame));
+}
+
+TEST_F(CapturePassTest, HungMinimisedCadProgramIsNotWaitedForUnbounded) {
+  cad.AddDrawing(u"A-101.dwg", TitleBlockDxf("1"), 1);
+  cad.AddDrawing(u"A-102.dwg", TitleBlockDxf("2"), 2);
+  sys.windows.At(cad.frame).iconic = true;
+  for (Hwnd h : {cad.frame, cad.mdiClient, cad.cmdLine, cad.history}) sys.windows.At(h).hung = true;
+  RunCapturePass(ctx);
+  // Past the restore: raised, then stopped at the unanswered screen size.
+  EXPECT_EQ(sys.windows.Foreground(), cad.frame);
+  // The restore gives up after the bound of any message, like everything after it: one
+  // full wait, then only probes, beside the pass's own pauses.
+  EXPECT_THAT(sys.log.Filter({"timeout"}), Not(IsEmpty()));
+  EXPECT_THAT(sys.log.Filter({Slept(HungTracker::kFullWaitMs)}), SizeIs(1));
+  const std::uint64_t ownPauses = 2 * 3500;
+  EXPECT_LT(sys.clock.NowMs(), ownPauses + 2 * HungTracker::kFullWaitMs);
+  EXPECT_TRUE(sys.windows.At(cad.frame).iconic);
 }
 
 TEST_F(CapturePassTest, PreviousDrawingOutsideTheListSelectsNothing) {
