@@ -35,6 +35,8 @@ struct ShotSettings {
   bool ActiveFlag = true;
   bool CmtDispFlag = false;
   bool CmtGetFlag = true;
+  // Pace the capture by the CAD program's answers instead of the fixed pauses.
+  bool SyncFlag = false;
 };
 
 // The public fields of the main window that name the title-block lookup.

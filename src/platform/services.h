@@ -48,6 +48,8 @@ class WindowServices {
   virtual bool SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_t* data,
                             std::uint32_t byteCount) = 0;
   virtual bool PostNull(Hwnd target) = 0;                      // PostMessageW(WM_NULL)
+  // SendMessageTimeoutW(WM_NULL) within timeoutMs: true once the target's thread is idle.
+  virtual bool AnswersNull(Hwnd target, std::uint32_t timeoutMs) = 0;
   virtual Hwnd MdiGetActive(Hwnd mdiClient) = 0;               // 0 when none / not answered
   virtual bool MdiActivate(Hwnd mdiClient, Hwnd child) = 0;
 
@@ -85,6 +87,8 @@ class Files {
   virtual WString ExecutablePath() = 0;
   virtual bool Delete(const WString& path) = 0;
   virtual bool IsFile(const WString& path) = 0;  // exists and is not a folder
+  // The file exists and opens sharing nothing: no other program holds it open.
+  virtual bool OpensExclusively(const WString& path) = 0;
   // Whole file into bytes, opened denying others write access. Returns false (and fills
   // error) when the file cannot be opened or read.
   virtual bool ReadAll(const WString& path, std::string& bytes, std::string& error) = 0;

@@ -191,6 +191,21 @@ bool FakeWindows::PostNull(Hwnd target) {
   return IsWindow(target);
 }
 
+bool FakeWindows::AnswersNull(Hwnd target, std::uint32_t timeoutMs) {
+  log_.Add(clock_.NowMs(), "sendnull");
+  if (!IsWindow(target)) return false;
+  const FakeWindow& w = windows_.at(target);
+  const std::uint64_t now = clock_.NowMs();
+  // The answer comes as soon as the thread is free: a busy thread costs the time until then.
+  if (!w.hung && w.busyUntil <= now) return true;
+  if (!w.hung && w.busyUntil - now <= timeoutMs) {
+    clock_.Sleep(static_cast<std::uint32_t>(w.busyUntil - now));
+    return true;
+  }
+  clock_.Sleep(timeoutMs);
+  return false;
+}
+
 Hwnd FakeWindows::MdiGetActive(Hwnd mdiClient) {
   log_.Add(clock_.NowMs(), "mdigetactive");
   if (!Answers(mdiClient)) return 0;
@@ -224,6 +239,10 @@ bool FakeFiles::Delete(const WString& path) {
 }
 
 bool FakeFiles::IsFile(const WString& path) { return files.count(path) > 0 || unreadable.count(path) > 0; }
+
+bool FakeFiles::OpensExclusively(const WString& path) {
+  return files.count(path) > 0 && heldOpen.count(path) == 0;
+}
 
 bool FakeFiles::ReadAll(const WString& path, std::string& bytes, std::string& error) {
   if (unreadable.count(path)) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ struct FakeWindow {
   WString text;            // what WM_GETTEXT returns (controls)
   std::vector<Hwnd> children;  // in z-order, top first
   Hwnd mdiActive = 0;      // for an MDI client
+  std::uint64_t busyUntil = 0;  // its thread answers a bounded WM_NULL only from this time on
 };
 
 class FakeWindows final : public WindowServices {
@@ -90,6 +92,7 @@ class FakeWindows final : public WindowServices {
   WString GetText(Hwnd ctl, std::int64_t capacity) override;
   bool SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_t* data, std::uint32_t byteCount) override;
   bool PostNull(Hwnd target) override;
+  bool AnswersNull(Hwnd target, std::uint32_t timeoutMs) override;
   Hwnd MdiGetActive(Hwnd mdiClient) override;
   bool MdiActivate(Hwnd mdiClient, Hwnd child) override;
   bool UserLocaleEquals(WStringView a, WStringView b) override;
@@ -131,6 +134,7 @@ class FakeFiles final : public Files {
   FakeFiles(EventLog& log, FakeClock& clock) : log_(log), clock_(clock) {}
   std::map<WString, std::string> files;
   std::map<WString, std::string> unreadable;  // paths that exist but fail to read
+  std::set<WString> heldOpen;  // files that a writer still holds open (readable, not exclusively)
   WString exePath = u"C:\\Tools\\Sheetmosaic.exe";
   int failReplaceAt = -1;  // the n-th ReplaceAll call (0-based) fails
   int replaceCalls = 0;
@@ -138,6 +142,7 @@ class FakeFiles final : public Files {
   WString ExecutablePath() override { return exePath; }
   bool Delete(const WString& path) override;
   bool IsFile(const WString& path) override;
+  bool OpensExclusively(const WString& path) override;
   bool ReadAll(const WString& path, std::string& bytes, std::string& error) override;
   bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) override;
   WString DecodeAnsi(std::string_view bytes) override;  // Latin-1 stand-in

@@ -9,6 +9,7 @@ class Win32Files final : public Files {
   WString ExecutablePath() override;
   bool Delete(const WString& path) override;
   bool IsFile(const WString& path) override;
+  bool OpensExclusively(const WString& path) override;
   bool ReadAll(const WString& path, std::string& bytes, std::string& error) override;
   // Refuses a read-only target, as a profile write would; otherwise writes "<path>.tmp"
   // beside it and renames that over the target, so the file is always whole.

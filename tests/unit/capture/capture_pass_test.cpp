@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "capture_fixture.h"
+#include "core/pacing.h"
 
 namespace sm {
 namespace {
@@ -19,8 +20,11 @@ std::string TitleBlockDxf(const std::string& sheet) {
 
 // The log line of one command text as sent: dwData 1 and the byte count with its terminator.
 std::string Sent(const WString& text) {
-  return "copydata 1 " + std::to_string(2 * (text.size() + 1)) + " " + fake::Escape(text);
+  return "copydata " + std::to_string(kCommandChannel) + " " + std::to_string(2 * (text.size() + 1)) + " " +
+         fake::Escape(text);
 }
+
+std::string Slept(std::uint32_t ms) { return "sleep " + std::to_string(ms); }
 
 class CapturePassTest : public fake::CaptureFixture {
  protected:
@@ -42,25 +46,25 @@ TEST_F(CapturePassTest, CapturesSortsAndReactivatesInTheDocumentedOrder) {
   auto perDrawing = [&](Hwnd child) {
     return std::vector<std::string>{
         "mdiactivate " + std::to_string(child),
-        "sleep 600",
-        Sent(u"'SETVAR LIMMIN\r"), "sleep 100", Sent(u"\003"),
-        Sent(u"'SETVAR LIMMAX\r"), "sleep 100", Sent(u"\003"),
+        Slept(pause::kAfterActivationMs),
+        Sent(u"'SETVAR LIMMIN\r"), Slept(pause::kInsideQueryMs), Sent(u"\003"),
+        Sent(u"'SETVAR LIMMAX\r"), Slept(pause::kInsideQueryMs), Sent(u"\003"),
         Sent(u"\003ZOOM 420.0000,297.0000\r0.0000,0.0000\r"),
         Sent(u"\003ZOOM 0.187X\r"),
-        "sleep 500",
+        Slept(pause::kAfterZoomMs),
         "grab 780,516 240x168",
         Sent(u"\003ZOOM PRE\r"),
-        "sleep 300",
+        Slept(pause::kAfterZoomBackMs),
         "delete C:\\Tools\\Sheetmosaic.dxf",
         "foreground " + std::to_string(cad.frame),
         Sent(u"\003FILEDIA 0\r"),
         Sent(u"DXFOUT\r" + dxfPath + u"\rV 2004 16\r"),
         Sent(u"'FILEDIA 1\r"),
-        "sleep 500"};
+        Slept(pause::kAfterExportMs)};
   };
   std::vector<std::string> expected = {"foreground " + std::to_string(cad.frame), "mdigetactive",
-                                       Sent(u"'SETVAR SCREENSIZE\r"), "sleep 100", Sent(u"\003"),
-                                       "sleep 100", "cursor 101,151", "mdigetactive"};
+                                       Sent(u"'SETVAR SCREENSIZE\r"), Slept(pause::kInsideQueryMs), Sent(u"\003"),
+                                       Slept(pause::kInsideQueryMs), "cursor 101,151", "mdigetactive"};
   for (Hwnd h : {a, b, c}) {
     auto part = perDrawing(h);
     expected.insert(expected.end(), part.begin(), part.end());

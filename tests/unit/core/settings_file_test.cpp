@@ -24,6 +24,7 @@ class MemoryFiles : public Files {
   WString ExecutablePath() override { return u"C:\\Tools\\Sheetmosaic.exe"; }
   bool Delete(const WString& path) override { return disk.erase(path) > 0; }
   bool IsFile(const WString& path) override { return disk.count(path) > 0; }
+  bool OpensExclusively(const WString& path) override { return IsFile(path); }
   bool ReadAll(const WString& path, std::string& bytes, std::string& error) override {
     if (failReads || !disk.count(path)) {
       error = "cannot read";
