@@ -37,6 +37,7 @@ const MenuEntry kPopupMenu1[] = {
     {&TForm2::N3, u"設定...", &TForm2::N3Click},
     {&TForm2::N4, u"-", nullptr},
     {&TForm2::N5, u"再キャプチャ", &TForm2::N5Click},
+    {&TForm2::N6, u"応答を待ってキャプチャ", &TForm2::N6Click},
 };
 
 }  // namespace
@@ -114,12 +115,14 @@ void TForm2::FormCreate() {
   Shot.ActiveFlag = true;
   Shot.CmtDispFlag = false;
   Shot.CmtGetFlag = true;
+  Shot.SyncFlag = false;
   LspFileName.clear();
   LspCmdName.clear();
   LspCommand.clear();
   ReadSettingsFile();
   N2.SetCaption(LspCmdName);
   SpeedButton2.SetCaption(LspCmdName);
+  N6.SetChecked(Shot.SyncFlag);
 }
 
 void TForm2::FormDestroy() {

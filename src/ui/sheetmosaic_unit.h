@@ -47,7 +47,7 @@ class TForm2 : public win::Form, public FormFields, public CaptureUi {
   win::ComboBox ComboBox1;
   win::DrawGrid DrawGrid1;
   win::PopupMenu PopupMenu1;
-  win::MenuItem N2, N1, N3, N4, N5;
+  win::MenuItem N2, N1, N3, N4, N5, N6;
 
   // Handlers of the design.
   void FormCreate();
@@ -64,6 +64,7 @@ class TForm2 : public win::Form, public FormFields, public CaptureUi {
   void N2Click();
   void N3Click();
   void N5Click();
+  void N6Click();
 
   // The settings file: read in FormCreate, written in FormDestroy.
   void ReadSettingsFile();
