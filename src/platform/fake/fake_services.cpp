@@ -41,6 +41,7 @@ std::vector<std::string> EventLog::Filter(std::initializer_list<const char*> pre
 void FakeClock::Sleep(std::uint32_t ms) {
   log_.Add(now_, "sleep " + std::to_string(ms));
   now_ += ms;
+  if (onAdvance) onAdvance(now_);
 }
 
 Hwnd FakeWindows::Add(Hwnd parent, WString title, WString cls, std::uint32_t pid) {

@@ -38,6 +38,8 @@ class FakeClock final : public Clock {
   explicit FakeClock(EventLog& log) : log_(log) {}
   void Sleep(std::uint32_t ms) override;
   std::uint64_t NowMs() override { return now_; }
+  // What the other program does while the time passes (called after each sleep).
+  std::function<void(std::uint64_t now)> onAdvance;
 
  private:
   EventLog& log_;
