@@ -75,21 +75,14 @@ void SyncedPacer::AfterExport(Files& files, const WString& path) {
             [&] { return PromptIdle() && files.OpensExclusively(path); });
 }
 
-bool CanWatchPrompt(AcadLink& link, Clock& clock) {
-  if (link.FindAcadTextWnd() == 0 || link.ReadCmdLine().empty()) return false;
-  // A prompt that reads but never shows idle (a CAD program in another language, or one
-  // that stays busy) cannot be watched either.
-  const std::uint64_t deadline = clock.NowMs() + bound::kBeforeCommandMs;
-  for (;;) {
-    if (IsIdlePrompt(link.ReadCmdLine())) return true;
-    const std::uint64_t now = clock.NowMs();
-    if (now >= deadline) return false;
-    clock.Sleep(kPollIntervalMs);
-  }
+bool CanWatchPrompt(AcadLink& link) {
+  // A prompt that reads but is not idle when the pass starts (a CAD program in another
+  // language, or one still at work) gives no way to tell when it is done.
+  return link.FindAcadTextWnd() != 0 && IsIdlePrompt(link.ReadCmdLine());
 }
 
 PacingScope::PacingScope(AcadLink& link, bool synced)
-    : link_(link), pacer_(link, link.Time()), synced_(synced && CanWatchPrompt(link, link.Time())) {
+    : link_(link), pacer_(link, link.Time()), synced_(synced && CanWatchPrompt(link)) {
   if (synced_) link_.UsePacer(&pacer_);
 }
 

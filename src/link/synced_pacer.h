@@ -33,9 +33,9 @@ class SyncedPacer final : public Pacer {
   std::uint64_t zoomDeadline_ = 0;  // the zoom's one bound covers the idle prompt and the grabs
 };
 
-// The pacer a pass is to use: the synced one only when asked for and when the CAD program's
-// prompt can be read now; a prompt that cannot be read could never tell that it is done.
-bool CanWatchPrompt(AcadLink& link, Clock& clock);
+// Whether a pass can wait for the CAD program: its prompt can be read and shows the idle
+// command prompt now. A prompt that cannot be read could never tell that it is done.
+bool CanWatchPrompt(AcadLink& link);
 
 // Puts a pacer in place for one pass and the fixed pauses back when the pass ends.
 class PacingScope {

@@ -2,10 +2,6 @@
 
 namespace sm::fake {
 
-namespace {
-constexpr char16_t kIdlePrompt[] = u"コマンド: ";
-}
-
 FakeCad::FakeCad(FakeSystem& sys, FakeCadOptions opts) : sys_(sys), options(std::move(opts)) {
   auto& w = sys_.windows;
   frame = w.Add(0, options.frameTitle, options.frameClass, options.pid);
@@ -16,7 +12,7 @@ FakeCad::FakeCad(FakeSystem& sys, FakeCadOptions opts) : sys_(sys), options(std:
     const Hwnd inner = w.Add(pane, u"", u"Afx:00400000:0", options.pid);
     cmdLine = w.Add(inner, u"", u"Edit", options.pid);
     history = w.Add(inner, u"", u"Edit", options.pid);
-    w.At(cmdLine).text = kIdlePrompt;
+    w.At(cmdLine).text = options.idlePrompt;
   }
   w.onCopyData = [this](Hwnd target, const WString& text) {
     if (target == frame) OnCommand(text);
@@ -59,7 +55,7 @@ void FakeCad::Advance(std::uint64_t now) {
     done();
     finished = true;
   }
-  if (finished && jobs_.empty() && cmdLine && !IsValuePrompt()) sys_.windows.At(cmdLine).text = kIdlePrompt;
+  if (finished && jobs_.empty() && cmdLine && !IsValuePrompt()) sys_.windows.At(cmdLine).text = options.idlePrompt;
 }
 
 Hwnd FakeCad::AddDrawing(const WString& caption, std::string dxf, std::uint32_t colour, WString limMin,
@@ -104,7 +100,7 @@ void FakeCad::OnCommand(const WString& raw) {
   WString text = raw;
   if (!text.empty() && text.front() == u'\003') {
     // A cancel ends a prompt that waits for input; work under way runs to its end.
-    if (cmdLine && !Busy()) w.At(cmdLine).text = kIdlePrompt;
+    if (cmdLine && !Busy()) w.At(cmdLine).text = options.idlePrompt;
     text.erase(0, 1);
   }
   if (text.empty()) return;

@@ -18,6 +18,7 @@ struct FakeCadOptions {
   bool textWindow = true;
   WString textTitle = u"AutoCAD テキスト ウィンドウ - A-101.dwg";
   ScreenRect viewRect{100, 150, 1700, 1050};
+  WString idlePrompt = u"コマンド: ";
 };
 
 class FakeCad {

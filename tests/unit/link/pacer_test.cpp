@@ -161,6 +161,35 @@ TEST_F(SyncedPacerTest, ActivationOfABusyThreadEndsAtTheBound) {
   EXPECT_EQ(sys.clock.NowMs(), bound::kAfterActivationMs);
 }
 
+// The waits for an idle prompt: each ends with the CAD program's work, or at its own bound.
+struct IdleCase {
+  const char* label;
+  std::function<void(Pacer&)> wait;
+  std::uint32_t bound;
+};
+
+class SyncedIdleWaitTest : public SyncedPacerTest, public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(SyncedIdleWaitTest, EndsWithTheWorkOrAtItsBound) {
+  cad.redrawMs = 150;
+  link.SendCommand(u"\003ZOOM 2X\r");
+  GetParam().wait(pacer);
+  EXPECT_EQ(sys.clock.NowMs(), 150u);
+
+  cad.redrawMs = 600000;
+  link.SendCommand(u"\003ZOOM PRE\r");
+  const auto start = sys.clock.NowMs();
+  GetParam().wait(pacer);
+  EXPECT_EQ(sys.clock.NowMs() - start, GetParam().bound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, SyncedIdleWaitTest,
+    ::testing::Values(IdleCase{"Zoom", [](Pacer& p) { p.AfterZoom(); }, bound::kAfterZoomMs},
+                      IdleCase{"ZoomBack", [](Pacer& p) { p.AfterZoomBack(); }, bound::kAfterZoomBackMs},
+                      IdleCase{"Cancel", [](Pacer& p) { p.UntilCancelled(); }, bound::kInsideQueryMs}),
+    [](const auto& info) { return info.param.label; });
+
 TEST_F(SyncedPacerTest, GrabKeepsTheFirstOfTwoEqualPicturesOfAFinishedRedraw) {
   cad.redrawMs = 200;
   link.SendCommand(u"\003ZOOM 2X\r");
@@ -205,7 +234,6 @@ struct WatchCase {
   std::function<void(FakeCadOptions&)> options;
   std::function<void(FakeSystem&, FakeCad&)> state;
   bool watchable;
-  std::uint64_t cost;  // fake time spent deciding
 };
 
 class CanWatchPromptTest : public ::testing::TestWithParam<WatchCase> {};
@@ -217,32 +245,30 @@ TEST_P(CanWatchPromptTest, OnlyAReadableIdlePromptIsWatched) {
   FakeCad cad(sys, options);
   GetParam().state(sys, cad);
   AcadLink link(sys.windows, sys.clock);
-  EXPECT_EQ(CanWatchPrompt(link, sys.clock), GetParam().watchable);
-  EXPECT_EQ(sys.clock.NowMs(), GetParam().cost);
+  EXPECT_EQ(CanWatchPrompt(link), GetParam().watchable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Prompts, CanWatchPromptTest,
     ::testing::Values(
-        WatchCase{"JapaneseIdle", [](FakeCadOptions&) {}, [](FakeSystem&, FakeCad&) {}, true, 0},
+        WatchCase{"JapaneseIdle", [](FakeCadOptions&) {}, [](FakeSystem&, FakeCad&) {}, true},
         WatchCase{"EnglishIdle", [](FakeCadOptions&) {},
                   [](FakeSystem& s, FakeCad& c) { s.windows.At(c.cmdLine).text = u"Regenerating model.\r\nCommand:"; },
-                  true, 0},
+                  true},
         WatchCase{"NoTextWindow", [](FakeCadOptions& o) { o.textWindow = false; }, [](FakeSystem&, FakeCad&) {},
-                  false, 0},
+                  false},
         WatchCase{"TextWindowInAnotherLanguage",
                   [](FakeCadOptions& o) { o.textTitle = u"AutoCAD Text Window - A-101.dwg"; },
-                  [](FakeSystem&, FakeCad&) {}, false, 0},
+                  [](FakeSystem&, FakeCad&) {}, false},
         WatchCase{"PromptInAnotherLanguage", [](FakeCadOptions&) {},
-                  [](FakeSystem& s, FakeCad& c) { s.windows.At(c.cmdLine).text = u"Befehl:"; }, false,
-                  bound::kBeforeCommandMs},
-        WatchCase{"BusyUntilItGoesIdle", [](FakeCadOptions&) {},
+                  [](FakeSystem& s, FakeCad& c) { s.windows.At(c.cmdLine).text = u"Befehl:"; }, false},
+        WatchCase{"Busy", [](FakeCadOptions&) {},
                   [](FakeSystem& s, FakeCad& c) {
                     c.redrawMs = 300;
                     AcadLink l(s.windows, s.clock);
                     l.SendCommand(u"\003ZOOM 2X\r");
                   },
-                  true, 300}),
+                  false}),
     [](const auto& info) { return info.param.label; });
 
 }  // namespace
