@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "core/timing.h"
 
 namespace cadsim {
 
@@ -28,6 +29,7 @@ struct HostOptions {
   int width = 0, height = 0;  // 0: the desktop work area
   std::optional<int> x, y;
   bool minimized = false;
+  TimingOptions timing;  // --redraw, --activation, --export-time, --seed
 };
 
 // Parses the arguments (without the program name). On error returns nothing and sets *error.
