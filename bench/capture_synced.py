@@ -12,7 +12,7 @@ missing from the drop-down list.
 Runs the real Sheetmosaic.exe and cadsim.exe under Wine on an Xvfb display of its own
 (build them first: scripts/build). Not part of the test run.
 
-    python3 bench/capture_synced.py
+    python3 bench/capture_synced.py [light] [heavy]     (default: both)
 """
 import os
 import sys
@@ -66,7 +66,8 @@ def main():
     try:
         print("%-6s %-6s %4s %9s %9s %10s %6s %8s" % ("set", "mode", "N", "wall ms", "busy ms", "wall/busy",
                                                      "stale", "missing"))
-        for label, sheets, copies, timing in (LIGHT, HEAVY):
+        chosen = sys.argv[1:] or ["light", "heavy"]
+        for label, sheets, copies, timing in (s for s in (LIGHT, HEAVY) if s[0] in chosen):
             walls = {}
             for synced in (False, True):
                 n, wall, busy_ms, stale, missing = measure(label, sheets, copies, timing, synced)

@@ -16,7 +16,17 @@ bool SyncedPacer::WaitUntil(std::uint64_t deadline, const std::function<bool()>&
   }
 }
 
-bool SyncedPacer::PromptIdle() { return IsIdlePrompt(link_.ReadCmdLine()); }
+// The controls were located when the pass began; looking them up afresh on every poll would
+// walk all top-level windows each time. A control that is gone is looked up again.
+WString SyncedPacer::Prompt() {
+  return link_.Windows().IsWindow(link_.CmdLineCtl) ? link_.GetCtlText(link_.CmdLineCtl) : link_.ReadCmdLine();
+}
+
+WString SyncedPacer::History() {
+  return link_.Windows().IsWindow(link_.HistoryCtl) ? link_.GetCtlText(link_.HistoryCtl) : link_.ReadHistory();
+}
+
+bool SyncedPacer::PromptIdle() { return IsIdlePrompt(Prompt()); }
 
 void SyncedPacer::BeforeCommand() {
   WaitUntil(DeadlineIn(bound::kBeforeCommandMs), [this] { return PromptIdle(); });
@@ -24,7 +34,7 @@ void SyncedPacer::BeforeCommand() {
 
 void SyncedPacer::UntilAnswered(WStringView varName) {
   WaitUntil(DeadlineIn(bound::kInsideQueryMs),
-            [&] { return ShowsAnswer(varName, link_.ReadCmdLine(), link_.ReadHistory()); });
+            [&] { return ShowsAnswer(varName, Prompt(), History()); });
 }
 
 void SyncedPacer::UntilCancelled() {

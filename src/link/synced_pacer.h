@@ -23,6 +23,8 @@ class SyncedPacer final : public Pacer {
   void AfterExport(Files& files, const WString& path) override;
 
  private:
+  WString Prompt();
+  WString History();
   bool PromptIdle();
   // Looks at `holds` until it is true or the deadline (clock time) has passed.
   bool WaitUntil(std::uint64_t deadline, const std::function<bool()>& holds);
