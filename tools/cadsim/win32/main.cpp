@@ -357,7 +357,9 @@ void App::WorkDone() {
   for (auto& d : drawings_) {
     if (!d->shownView) continue;
     d->shownView.reset();
+    // Painted before the prompt turns idle: the program is done once its picture is.
     InvalidateRect(d->view, nullptr, FALSE);
+    UpdateWindow(d->view);
   }
   if (heldExport_ != INVALID_HANDLE_VALUE) {
     const std::size_t half = heldJob_.bytes.size() / 2;
