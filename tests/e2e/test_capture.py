@@ -133,7 +133,7 @@ class CaptureTest(unittest.TestCase):
         # A-101 is at position 2: column 2, row 0.
         self.s.drv1("rclick", grid["hwnd"], 2 * 241 + 120, 94)
         time.sleep(0.5)
-        self.s.drv1("key", "UP", "RETURN")  # the last entry: "再キャプチャ"
+        self.s.drv1("key", "UP", "UP", "RETURN")  # "再キャプチャ", above the last entry
         self.s.poll(lambda: any(e["text"] == "\u0003ZOOM PRE\r" for e in self.rig.events("copydata")[count:]),
                     timeout=60, what="the re-capture")
         time.sleep(1.0)
@@ -150,7 +150,7 @@ class CaptureTest(unittest.TestCase):
         count = len(self.rig.events("copydata"))
         self.s.drv1("rclick", grid["hwnd"], 2 * 241 + 120, 189 + 94)
         time.sleep(0.5)
-        self.s.drv1("key", "UP", "RETURN")
+        self.s.drv1("key", "UP", "UP", "RETURN")
         time.sleep(1.5)
         self.assertEqual(self.rig.events("copydata")[count:], [])
 
