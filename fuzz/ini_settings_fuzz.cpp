@@ -190,6 +190,7 @@ class MemoryFiles : public sm::Files {
     return true;
   }
   bool IsFile(const WString&) override { return exists; }
+  bool OpensExclusively(const WString&) override { return exists; }
   bool ReadAll(const WString&, std::string& bytes, std::string&) override {
     bytes = content;
     return true;
