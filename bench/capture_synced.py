@@ -13,6 +13,20 @@ Runs the real Sheetmosaic.exe and cadsim.exe under Wine on an Xvfb display of it
 (build them first: scripts/build). Not part of the test run.
 
     python3 bench/capture_synced.py [light] [heavy]     (default: both)
+
+One run on a shared two-core machine (load average about 4), seed 3:
+
+    set    mode      N   wall ms   busy ms  wall/busy  stale  missing
+    light  fixed    20     46106     13131       3.51      0        0
+    light  sync     20     18167     13131       1.38      0        0
+    light  sync/fixed wall time: 0.39
+    heavy  fixed    10     26297     45581       0.58     10       10
+    heavy  sync     10     49030     45581       1.08      0        0
+    heavy  sync/fixed wall time: 1.86
+
+"busy ms" counts the simulator's timed work only (not Wine's own painting and message
+handling), so wall/busy above 1 is the messaging and the checks: the prompt reads, the two
+grabs 30 ms apart, the WM_NULL round trip.
 """
 import os
 import sys
