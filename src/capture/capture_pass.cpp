@@ -8,6 +8,7 @@
 #include "core/dxf_scan.h"
 #include "core/grid_layout.h"
 #include "core/window_tests.h"
+#include "link/synced_pacer.h"
 
 namespace sm {
 
@@ -31,14 +32,15 @@ void SendZoomCommands(CaptureContext& ctx, const CaptureGeometry& g) {
   const WString limMin = ctx.link.GetSysVar(u"LIMMIN");
   const WString limMax = ctx.link.GetSysVar(u"LIMMAX");
   ctx.link.SendCommand(WindowZoomCommand(limMin, limMax));
-  ctx.link.SendCommand(FactorZoomCommand(g.F));
+  ctx.link.SendTypedAhead(FactorZoomCommand(g.F));
 }
 
-// GrabScreen with the program's own windows kept out of the grabbed area.
+// GrabScreen with the program's own windows kept out of the grabbed area; the pacing
+// decides when the view is still enough to keep.
 void GrabWithoutOwnWindows(CaptureContext& ctx, std::int32_t x, std::int32_t y, Bitmap& into) {
   const ScreenRect area{x, y, x + into.Width(), y + into.Height()};
   OwnWindowsOutOfGrab clear(ctx.os.windows, ctx.os.clock, area);
-  ctx.os.screen.Grab(x, y, into.Width(), into.Height(), into);
+  ctx.link.Pacing().GrabView(ctx.os.screen, x, y, into);
 }
 
 void ReleaseThumbnails(DwgBitmapList& bitmaps) {
@@ -50,14 +52,14 @@ void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g) {
   const Hwnd previous = win.MdiGetActive(ctx.link.MdiClientWnd);
   for (std::size_t i = 0; i < ctx.DwgDocs.size(); ++i) {
     win.MdiActivate(ctx.link.MdiClientWnd, ctx.DwgDocs[i].Hnd);
-    ctx.os.clock.Sleep(600);
+    ctx.link.Pacing().AfterActivation(ctx.link.MdiClientWnd, ctx.DwgDocs[i].Hnd);
     SendZoomCommands(ctx, g);
-    ctx.os.clock.Sleep(500);
+    ctx.link.Pacing().AfterZoom();
     ctx.DwgBitmaps[i] = std::make_unique<Bitmap>(ctx.settings.BmpWidth, ctx.settings.BmpHeight);
     Bitmap& thumb = *ctx.DwgBitmaps[i];
     GrabWithoutOwnWindows(ctx, g.GX, g.GY, thumb);
     ctx.link.SendCommand(kZoomPreviousCommand);
-    ctx.os.clock.Sleep(300);
+    ctx.link.Pacing().AfterZoomBack();
     if (ctx.settings.CmtGetFlag) {
       // A file the reader cannot use costs only this drawing's attribute.
       try {
@@ -93,6 +95,7 @@ void RunCapturePass(CaptureContext& ctx) {
   link.FindMdiClient();
   link.FindViewWnd();
   const ViewRect view = ViewRectOf(link);
+  const PacingScope pacing(link, ctx.settings.SyncFlag);
 
   ctx.DwgDocs.clear();
   for (Hwnd child = win.RelativeOf(link.MdiClientWnd, Relative::FirstChild); child != 0;
@@ -138,14 +141,13 @@ void RunRecapture(CaptureContext& ctx) {
     ctx.ui.SetComboItemIndex(static_cast<std::int32_t>(i));
     link.FindMdiClient();
     link.FindViewWnd();
+    const PacingScope pacing(link, ctx.settings.SyncFlag);
     const auto g = GeometryFor(ctx);
     if (!g) return;
     win.SetCursorPos(g->X0 + 1, g->Y0 + 1);
     SendZoomCommands(ctx, *g);
-    ctx.os.clock.Sleep(500);
-    if (Bitmap* thumb = ThumbnailAt(ctx.DwgBitmaps, b)) {
-      GrabWithoutOwnWindows(ctx, g->GX, g->GY, *thumb);
-    }
+    link.Pacing().AfterZoom();
+    if (Bitmap* thumb = ThumbnailAt(ctx.DwgBitmaps, b)) GrabWithoutOwnWindows(ctx, g->GX, g->GY, *thumb);
     link.SendCommand(kZoomPreviousCommand);
     ctx.ui.RepaintGrid();
   }

@@ -55,6 +55,7 @@ std::vector<std::string> EventLog::Filter(std::initializer_list<std::string_view
 void FakeClock::Sleep(std::uint32_t ms) {
   log_.Add(now_, Slept(ms));
   now_ += ms;
+  if (onAdvance) onAdvance(now_);
 }
 
 Hwnd FakeWindows::Add(Hwnd parent, WString title, WString cls, std::uint32_t pid) {
@@ -246,6 +247,21 @@ bool FakeWindows::SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_
 bool FakeWindows::PostNull(Hwnd target) {
   log_.Add(clock_.NowMs(), "postnull");
   return IsWindow(target);
+}
+
+bool FakeWindows::AnswersNull(Hwnd target, std::uint32_t timeoutMs) {
+  log_.Add(clock_.NowMs(), "sendnull");
+  if (!IsWindow(target)) return false;
+  const FakeWindow& w = windows_.at(target);
+  const std::uint64_t now = clock_.NowMs();
+  // The answer comes as soon as the thread is free: a busy thread costs the time until then.
+  if (!w.hung && w.busyUntil <= now) return true;
+  if (!w.hung && w.busyUntil - now <= timeoutMs) {
+    clock_.Sleep(static_cast<std::uint32_t>(w.busyUntil - now));
+    return true;
+  }
+  clock_.Sleep(timeoutMs);
+  return false;
 }
 
 Hwnd FakeWindows::MdiGetActive(Hwnd mdiClient) {
