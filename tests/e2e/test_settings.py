@@ -20,7 +20,7 @@ ALL_KEYS = {
     "Form": ["Top", "Left", "Width", "Height"],
     "Vorn": ["BlkName1", "BlkName2", "AttName1", "AttName2", "AttFlag1", "AttFlag2", "ActiveFlag",
              "LispFileName", "LispCmdName", "LispCommand"],
-    "Vornshot": ["CmtDispFlag", "CmtGetFlag"],
+    "Vornshot": ["CmtDispFlag", "CmtGetFlag", "SyncFlag"],
 }
 
 
@@ -143,7 +143,8 @@ class FirstStartTest(SettingsCase):
             self.assertEqual([values["Vorn", k] for k in ("BlkName1", "BlkName2", "AttName1", "AttName2",
                                                           "AttFlag1", "AttFlag2", "ActiveFlag")],
                              ["TITLE", "TITLE", "ZSHEET", "ZITEM9", "1", "0", "1"])
-            self.assertEqual((values["Vornshot", "CmtDispFlag"], values["Vornshot", "CmtGetFlag"]), ("0", "1"))
+            self.assertEqual([values["Vornshot", k] for k in ("CmtDispFlag", "CmtGetFlag", "SyncFlag")],
+                             ["0", "1", "0"])
 
 
 class HandEditedFileTest(SettingsCase):
