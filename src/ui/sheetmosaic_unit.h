@@ -14,8 +14,11 @@
 #include "ui/win/draw_grid.h"
 #include "ui/win/form.h"
 #include "ui/win/panel.h"
+#include "ui/win/label.h"
 #include "ui/win/popup_menu.h"
+#include "ui/win/progress_bar.h"
 #include "ui/win/speed_button.h"
+#include "ui/win/taskbar_progress.h"
 
 namespace sm {
 
@@ -47,6 +50,9 @@ class TForm2 : public win::Form, public FormFields, public CaptureUi {
   win::SpeedButton SpeedButton2;
   win::SpeedButton SpeedButton3;
   win::ComboBox ComboBox1;
+  // The capture pass's progress, shown only while a pass runs.
+  win::ProgressBar ProgressBar1;
+  win::Label Label1;
   win::DrawGrid DrawGrid1;
   win::PopupMenu PopupMenu1;
   win::MenuItem N2, N1, N3, N4, N5, N7, N8;
@@ -88,6 +94,14 @@ class TForm2 : public win::Form, public FormFields, public CaptureUi {
   std::int32_t GridColCount() override;
   void RepaintGrid() override;
   void GridClientToScreen(std::int32_t& x, std::int32_t& y) override;
+  void PassStarted(std::int32_t total) override;
+  void PassWorksOn(std::int32_t done, const WString& caption) override;
+  void PassGrabbed(std::int32_t index) override;
+  void PassEnded() override;
+  bool BetweenSteps() override;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
   CaptureContext CaptureContextFor();
@@ -95,6 +109,13 @@ class TForm2 : public win::Form, public FormFields, public CaptureUi {
   void SelectDrawing(std::int64_t p);
   void PaintDuplicateMark(const CellRect& band);
   TypeAhead typeAhead_;
+  // The capture pass: running, asked to stop (by the button, Esc or closing the window),
+  // and a close that waits for the pass's end.
+  bool passRunning_ = false;
+  bool stopAsked_ = false;
+  bool closeAfterPass_ = false;
+  std::int32_t passTotal_ = 0;
+  win::TaskbarProgress taskbar_;
   SheetmosaicModule& module_;
   void CreateControls();
   void WireEvents();

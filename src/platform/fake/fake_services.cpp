@@ -39,8 +39,26 @@ std::vector<std::string> EventLog::Filter(std::initializer_list<const char*> pre
 }
 
 void FakeClock::Sleep(std::uint32_t ms) {
-  log_.Add(now_, "sleep " + std::to_string(ms));
-  now_ += ms;
+  const auto& stopAsked = StopPoll();
+  if (!stopAsked) {
+    log_.Add(now_, "sleep " + std::to_string(ms));
+    now_ += ms;
+    return;
+  }
+  // One entry per pause, as without a poll; a pause that a stop cuts short says so.
+  const std::uint64_t start = now_;
+  std::uint32_t slept = 0;
+  bool cut = false;
+  while (slept < ms) {
+    if (stopAsked()) {
+      cut = true;
+      break;
+    }
+    const std::uint32_t slice = std::min(kStopPollMs, ms - slept);
+    now_ += slice;
+    slept += slice;
+  }
+  log_.Add(start, "sleep " + std::to_string(slept) + (cut ? " cut" : ""));
 }
 
 Hwnd FakeWindows::Add(Hwnd parent, WString title, WString cls, std::uint32_t pid) {

@@ -1,5 +1,6 @@
 #pragma once
 // The main window as the capture logic sees it, recorded into the fake event log.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,27 @@ class FakeUi final : public CaptureUi {
   void GridClientToScreen(std::int32_t& x, std::int32_t& y) override {
     x += gridScreenX;
     y += gridScreenY;
+  }
+
+  // The user's stop, asked by the pass between its steps and in its pauses.
+  std::function<bool()> stopWhen = [] { return false; };
+  int stopPolls = 0;
+  bool passRunning = false;
+  void PassStarted(std::int32_t total) override {
+    Log("pass start " + std::to_string(total));
+    passRunning = true;
+  }
+  void PassWorksOn(std::int32_t done, const WString& caption) override {
+    Log("pass drawing " + std::to_string(done) + " " + ToUtf8(caption));
+  }
+  void PassGrabbed(std::int32_t index) override { Log("pass grabbed " + std::to_string(index)); }
+  void PassEnded() override {
+    Log("pass end");
+    passRunning = false;
+  }
+  bool BetweenSteps() override {
+    ++stopPolls;
+    return stopWhen();
   }
 
  private:
