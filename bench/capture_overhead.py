@@ -14,8 +14,8 @@ Runs the real Sheetmosaic.exe and cadsim.exe under Wine on an Xvfb display of it
     python3 bench/capture_overhead.py [N ...]     (default: 1 20 100)
 """
 import os
+import shutil
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -43,7 +43,10 @@ def measure(n):
 
 def main():
     sizes = [int(a) for a in sys.argv[1:]] or [1, 20, 100]
-    root = tempfile.mkdtemp(prefix="sm-bench-")
+    root = os.path.join(os.environ.get("SM_BUILD_ROOT") or os.path.join(HERE, "..", "build"), "bench",
+                        "capture_overhead")
+    shutil.rmtree(root, ignore_errors=True)
+    os.makedirs(root)
     state = os.path.join(root, "state.json")
     os.environ["SM_E2E_STATE"] = state
     os.environ.setdefault("SM_E2E_ARTIFACTS", os.path.join(root, "artifacts"))

@@ -13,7 +13,6 @@ import os
 import re
 import shutil
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
@@ -69,7 +68,10 @@ def main():
     ap.add_argument("--big-mb", type=float, default=4)
     ap.add_argument("--big-count", type=int, default=10)
     args = ap.parse_args()
-    root = tempfile.mkdtemp(prefix="sm-stress-")
+    root = os.path.join(os.environ.get("SM_BUILD_ROOT") or os.path.join(HERE, "..", "build"), "bench",
+                        "capture_stress")
+    shutil.rmtree(root, ignore_errors=True)
+    os.makedirs(root)
     os.environ["SM_E2E_STATE"] = os.path.join(root, "state.json")
     os.environ.setdefault("SM_E2E_ARTIFACTS", os.path.join(root, "artifacts"))
     os.environ.setdefault("SM_WIN_BUILD_DIR", os.path.join(HERE, "..", "build", "win"))

@@ -26,7 +26,7 @@ wall time of several runs, the peak resident memory, and the ratio to the stream
 usage: bench/dxfscan_bench.py [--sizes 1,20,100] [--runs 5] [--dxfscan PATH]
                               [--only NAME,...] [--keep DIR]
 Needs python3-ezdxf, libdxflib-dev, g++, node and npm (dxf-parser is installed with npm
-into the temporary folder). Build dxfscan first (cmake --build BUILD --target dxfscan).
+into the work folder build/bench/dxfscan). Build dxfscan first (cmake --build BUILD --target dxfscan).
 """
 import argparse
 import io
@@ -487,7 +487,10 @@ def main():
     if any(n.startswith("dxfscan") for n in want) and not dxfscan:
         raise SystemExit("dxfscan not found: build it or pass --dxfscan")
 
-    work = tempfile.mkdtemp(prefix="dxfscan-bench-")
+    # Below the build root, never beside the sources or in /tmp.
+    work = os.path.join(os.environ.get("SM_BUILD_ROOT") or os.path.join(ROOT, "build"), "bench", "dxfscan")
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
     data_dir = args.keep or work
     os.makedirs(data_dir, exist_ok=True)
     try:

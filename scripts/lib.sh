@@ -21,6 +21,11 @@ SM_RUN_PACKAGES=(wine64 wine xvfb xdotool imagemagick fonts-noto-cjk x11-utils p
 # clang with its sanitizer and libFuzzer run-time: the fuzz targets and their short runs.
 SM_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
+# The clang++ of the sanitizer and fuzz builds (Debian 12 may only have the versioned name).
+sm_clangxx() {
+  command -v clang++ || command -v clang++-14 || { echo "no clang++ found" >&2; return 1; }
+}
+
 # Wine takes its code page from the C library's locale: without a generated ja_JP.UTF-8
 # it falls back to "C" and the Japanese captions (and code page 932) are lost.
 sm_need_ja_locale() {

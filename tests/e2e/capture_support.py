@@ -1,13 +1,8 @@
 """Shared by the capture tests: starting the simulated CAD program beside Sheetmosaic,
 pressing "キャプチャ", and reading the grid's cells off the screen."""
-import json
 import os
-import struct
-import subprocess
-import tempfile
-import time
 
-from harness import MAIN_TITLE, DriverError, win_path
+from harness import MAIN_TITLE, DriverError, read_bmp, win_path  # noqa: F401 (read_bmp, DriverError: re-exported)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLES = os.path.join(HERE, "..", "..", "tools", "cadsim", "samples")
@@ -15,6 +10,81 @@ CELL_W, CELL_H = 240, 188
 PITCH_X, PITCH_Y = CELL_W + 1, CELL_H + 1
 CAPTURE_BUTTON = (32, 13)  # SpeedButton1 at 4,2 (57 x 22) in the panel
 BLUE, GRAY = (0, 0, 255), (128, 128, 128)
+SETTINGS_BUTTON_TITLE, SETTINGS_DIALOG_TITLE = "設定", "設定"
+
+# The pauses of the capture, in ms: after activating a drawing, after the factor zoom, after
+# zooming back, after the DXF export, inside a variable query; a CAD program that stopped
+# responding costs one wait of HUNG_WAIT_MS.
+PAUSE_AFTER_ACTIVATION_MS = 600
+PAUSE_AFTER_ZOOM_MS = 500
+PAUSE_AFTER_ZOOM_BACK_MS = 300
+PAUSE_AFTER_EXPORT_MS = 500
+PAUSE_INSIDE_QUERY_MS = 100
+HUNG_WAIT_MS = 5000
+# Upper bounds derived from these pauses leave this much room for a loaded machine.
+LOAD_FACTOR = 10
+PAUSES_PER_DRAWING_MS = (PAUSE_AFTER_ACTIVATION_MS + PAUSE_AFTER_ZOOM_MS + PAUSE_AFTER_ZOOM_BACK_MS +
+                         PAUSE_AFTER_EXPORT_MS + 4 * PAUSE_INSIDE_QUERY_MS)
+
+
+def pass_bound_s(drawings, hung_waits=0):
+    """A generous upper bound in seconds for a capture pass over that many drawings."""
+    ms = 2 * PAUSE_INSIDE_QUERY_MS + drawings * PAUSES_PER_DRAWING_MS + hung_waits * HUNG_WAIT_MS
+    return LOAD_FACTOR * ms / 1000
+
+
+def wait_until_idle(session, main_hwnd, timeout=None):
+    """Waits until Sheetmosaic has handled all input so far (a capture pass started by a
+    click is over): a click on "設定" is handled only in the message loop, after the input
+    before it, and opens the settings dialog, which is then closed unchanged."""
+    timeout = timeout or pass_bound_s(1)
+    button = [c for c in session.children(main_hwnd) if c["title"] == SETTINGS_BUTTON_TITLE][0]
+    session.drv1("click", button["hwnd"], 10, 10)
+    dialog = session.wait_window(title=SETTINGS_DIALOG_TITLE, timeout_ms=int(timeout * 1000))
+    session.drv1("close", dialog["hwnd"])
+    session.drv1("wait-gone", dialog["hwnd"], "--timeout-ms", 20000)
+
+
+class DrawingRecord:
+    """One drawing's part of a capture pass in the simulator's log: its activation, the
+    commands sent to it and the WM_NULLs taken after them."""
+
+    def __init__(self, activation):
+        self.activation = activation
+        self.name = activation["name"]
+        self.commands = []
+        self.nulls = 0
+
+    def texts(self):
+        return [c["text"] for c in self.commands]
+
+
+class PassLog:
+    """A capture pass as the simulator logged it, from its first command on: the opening
+    commands (the screen-size query), one record per activated drawing, and the activation
+    of the drawing that was active before (a record without commands, last)."""
+
+    def __init__(self, events):
+        self.events = [e for e in events if e.get("event") in ("copydata", "null") or
+                       (e.get("event") == "mdiactivate" and e.get("source") == "message")]
+        first = next((i for i, e in enumerate(self.events) if e["event"] == "copydata"), len(self.events))
+        self.events = self.events[first:]
+        self.opening = []
+        self.drawings = []
+        for e in self.events:
+            if e["event"] == "mdiactivate":
+                self.drawings.append(DrawingRecord(e))
+            elif e["event"] == "copydata":
+                (self.drawings[-1].commands if self.drawings else self.opening).append(e)
+            elif self.drawings:
+                self.drawings[-1].nulls += 1
+        self.reactivation = None
+        if self.drawings and not self.drawings[-1].commands:
+            self.reactivation = self.drawings.pop().activation
+
+    def sequence(self):
+        """"copydata" and "null" in the order logged."""
+        return [e["event"] for e in self.events if e["event"] != "mdiactivate"]
 
 
 def assert_null_after_each_command(test, seq):
@@ -26,23 +96,6 @@ def assert_null_after_each_command(test, seq):
         commands += kind == "copydata"
         nulls += kind == "null"
         test.assertLessEqual(nulls, commands, seq)
-
-
-def read_bmp(path):
-    """Pixels of an uncompressed 24-bit BMP as rows of (r, g, b), top row first."""
-    with open(path, "rb") as f:
-        data = f.read()
-    offset = struct.unpack_from("<I", data, 10)[0]
-    width, height = struct.unpack_from("<ii", data, 18)
-    bpp = struct.unpack_from("<H", data, 28)[0]
-    assert bpp == 24, bpp
-    stride = (width * 3 + 3) & ~3
-    rows = []
-    for y in range(abs(height)):
-        src = (abs(height) - 1 - y) if height > 0 else y
-        base = offset + src * stride
-        rows.append([(data[base + 3 * x + 2], data[base + 3 * x + 1], data[base + 3 * x]) for x in range(width)])
-    return rows
 
 
 class CaptureRig:
@@ -93,32 +146,47 @@ class CaptureRig:
         assert grid is not None, "no grid"
         return grid
 
-    def capture(self, expected_items, timeout=180):
-        before = len(self.events("copydata"))
+    def capture(self, expected_items, timeout=None):
+        """Presses "キャプチャ" and waits until the pass over `expected_items` drawings is
+        over and painted; returns its PassLog (also kept as `last_pass`)."""
+        before = len(self.events())
         self.s.drv1("click", self.hwnd, *CAPTURE_BUTTON)
 
-        def done():
-            if len(self.events("copydata")) <= before:
-                return False
-            try:
-                return self.combo()["count"] == expected_items
-            except DriverError:  # the window answers no message while the pass runs
-                return False
+        def pass_over():
+            log = PassLog(self.events()[before:])
+            # The pass re-activates the drawing that was active before it, after the last one.
+            return len(log.drawings) >= expected_items and log.reactivation is not None and log
 
-        self.s.poll(done, timeout=timeout, what="the capture to fill the drop-down list")
-        # The list is filled at the end of the pass; the grid paints right after.
-        time.sleep(1.0)
+        self.s.poll(pass_over, timeout=timeout or pass_bound_s(expected_items), what="the capture pass over %d drawings"
+                    % expected_items)
+        self.wait_until_idle()
+        self.s.poll(lambda: PassLog(self.events()[before:]).sequence().count("null") >=
+                    PassLog(self.events()[before:]).sequence().count("copydata"),
+                    timeout=60, what="the simulator to take the WM_NULL after each command")
+        self.last_pass = PassLog(self.events()[before:])
+        g = self.grid()
+        self.s.wait_still(g["client"]["left"], g["client"]["top"], 3 * PITCH_X, 2 * PITCH_Y, "grid_after_capture")
+        return self.last_pass
+
+    def wait_until_idle(self, timeout=None):
+        wait_until_idle(self.s, self.hwnd, timeout)
 
     def cell_origin(self, col, row):
         g = self.grid()
         return g["client"]["left"] + col * PITCH_X, g["client"]["top"] + row * PITCH_Y
 
     def grab(self, x, y, w, h, name):
-        path = os.path.join(self.s.artifacts, name + ".bmp")
-        self.s.drv1("grab", x, y, w, h, win_path(path))
-        return read_bmp(path)
+        return self.s.grab(x, y, w, h, name)
+
+    def thumbnail_area(self, col, row):
+        """Screen x, y, width, height of the thumbnail's visible part: below the band, inside
+        the grey frame."""
+        x, y = self.cell_origin(col, row)
+        return x + 1, y + 21, CELL_W - 2, 168 - 2
 
     def thumbnail_in_cell(self, col, row, name):
-        """The thumbnail's visible part: below the band, inside the grey frame."""
-        x, y = self.cell_origin(col, row)
-        return self.grab(x + 1, y + 21, CELL_W - 2, 168 - 2, name)
+        return self.grab(*self.thumbnail_area(col, row), name)
+
+    def active_drawing(self):
+        """The caption of the simulator's active drawing."""
+        return self.s.drv1("mdi-active", self.ready["mdi_client"]).get("title")

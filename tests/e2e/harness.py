@@ -7,15 +7,22 @@ its own, starts them from another folder, drives them with smdriver.exe (a Win32
 console program run in the same desktop) and ends every Windows process it leaves.
 
 Command line (used by CMake and scripts/run):
-  harness.py setup     create the display and the prefix, write the state file
+  harness.py setup [--display D] [--prefix P]
+                       create the display (or use display D) and the prefix (or make and keep
+                       prefix P, once), check them, write the state file
+  harness.py env       print the shell exports that run Wine on the recorded display and prefix
   harness.py cleanup   end everything recorded in the state file
-Environment: SM_E2E_STATE (state file), SM_WIN_BUILD_DIR (the Windows executables),
-SM_E2E_ARTIFACTS (where screenshots and scratch folders go).
+Environment: SM_E2E_STATE (state file; the display's log and a fresh prefix go to the folder
+"wine-desktop" beside it), SM_WIN_BUILD_DIR (the Windows executables), SM_E2E_ARTIFACTS
+(where screenshots and scratch folders go).
 """
+import argparse
 import json
 import os
+import shlex
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -25,6 +32,9 @@ import unittest
 SKIP_RETURN_CODE = 77
 MAIN_TITLE = "Sheetmosaic 2015/04/28"
 FIRST_START_TIMEOUT_MS = 120000  # the first window of a fresh prefix sets up its fonts
+# Click positions in the tests are the form's design positions, which hold at 96 DPI only.
+EXPECTED_DPI = 96
+SCREEN_SIZE = (1280, 1024)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -34,7 +44,8 @@ def _win_dir():
 
 
 def _artifacts_root():
-    return os.environ.get("SM_E2E_ARTIFACTS") or os.path.join(tempfile.gettempdir(), "sm-e2e-artifacts")
+    return os.environ.get("SM_E2E_ARTIFACTS") or os.path.join(HERE, "..", "..", "build", "native", "tests", "e2e",
+                                                              "artifacts")
 
 
 def win_path(path):
@@ -98,37 +109,51 @@ class Env:
         return proc.pid, ":" + number.decode().strip()
 
     @classmethod
-    def create(cls, state_file):
+    def create(cls, state_file, display=None, prefix=None):
+        """A display (Xvfb of its own unless `display` is given) and a Wine prefix (a fresh
+        one beside the state file unless `prefix` names one to make once and keep)."""
         started = time.monotonic()
-        root = tempfile.mkdtemp(prefix="sm-e2e-")
-        xvfb_pid, display = cls.start_xvfb(root)
-        state = {"display": display, "xvfb_pid": xvfb_pid, "wineprefix": os.path.join(root, "prefix"),
-                 "root": root}
+        root = os.path.join(os.path.dirname(os.path.abspath(state_file)), "wine-desktop")
+        shutil.rmtree(root, ignore_errors=True)
+        os.makedirs(root)
+        xvfb_pid = None
+        if display is None:
+            xvfb_pid, display = cls.start_xvfb(root)
+        state = {"display": display, "xvfb_pid": xvfb_pid,
+                 "wineprefix": os.path.abspath(prefix) if prefix else os.path.join(root, "prefix"), "root": root}
         with open(state_file, "w") as f:
             json.dump(state, f)
         env = cls(state)
-        e = env.env
-        _quiet(["wineserver", "-p"], e, 60)
-        if _quiet(["wineboot", "-i"], e, 300) != 0:
-            raise RuntimeError("wineboot failed")
-        # A virtual desktop gives frames, a fixed screen size and ordinary z-order; the
-        # values are read by the next wineserver, hence the restart.
-        reg = os.path.join(root, "desktop.reg")
-        with open(reg, "w") as f:
-            f.write("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n\"Desktop\"=\"Default\"\n\n"
-                    "[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n\"Default\"=\"1280x1024\"\n")
-        _quiet(["wine", "regedit", reg], e, 120)
-        env.stop_wine()
+        if not os.path.exists(os.path.join(env.prefix, "system.reg")):
+            env.make_prefix()
         facts = Session.run_driver(env, ["acp"])[0]
         env.stop_wine()
         if facts.get("acp") != 932:
             raise RuntimeError("Wine does not run with code page 932 (got %r); is the ja_JP.UTF-8 locale "
                                "generated?" % facts)
-        if (facts.get("screen_width"), facts.get("screen_height")) != (1280, 1024):
-            raise RuntimeError("the virtual desktop is not 1280x1024: %r" % facts)
+        if (facts.get("screen_width"), facts.get("screen_height")) != SCREEN_SIZE:
+            raise RuntimeError("the virtual desktop is not %dx%d: %r" % (SCREEN_SIZE + (facts,)))
+        if facts.get("dpi") != EXPECTED_DPI:
+            raise RuntimeError("the test display runs at %r DPI, the click positions assume %d: %r"
+                               % (facts.get("dpi"), EXPECTED_DPI, facts))
         print("e2e environment: DISPLAY=%s WINEPREFIX=%s (%.1f s) %s" %
               (display, env.prefix, time.monotonic() - started, json.dumps(facts, ensure_ascii=False)))
         return env
+
+    def make_prefix(self):
+        e = self.env
+        _quiet(["wineserver", "-p"], e, 60)
+        if _quiet(["wineboot", "-i"], e, 300) != 0:
+            raise RuntimeError("wineboot failed")
+        # A virtual desktop gives frames, a fixed screen size and ordinary z-order; the
+        # values are read by the next wineserver, hence the restart.
+        reg = os.path.join(self.root, "desktop.reg")
+        with open(reg, "w") as f:
+            f.write("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n\"Desktop\"=\"Default\"\n\n"
+                    "[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n\"Default\"=\"%dx%d\"\n"
+                    % SCREEN_SIZE)
+        _quiet(["wine", "regedit", reg], e, 120)
+        self.stop_wine()
 
     @classmethod
     def load(cls, state_file):
@@ -147,11 +172,17 @@ class Env:
         try:
             self.stop_wine()
         finally:
-            try:
-                os.kill(self.state["xvfb_pid"], signal.SIGTERM)
-            except ProcessLookupError:
-                pass
+            if self.state["xvfb_pid"]:
+                try:
+                    os.kill(self.state["xvfb_pid"], signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
             shutil.rmtree(self.root, ignore_errors=True)
+
+    def exports(self):
+        """Shell lines that point Wine at this display and prefix."""
+        keys = ["DISPLAY", "WINEPREFIX", "WINEARCH", "WINEDEBUG", "LANG", "LC_ALL", "WINEDLLOVERRIDES"]
+        return "".join("export %s=%s\n" % (k, shlex.quote(self.env[k])) for k in keys)
 
 
 class Program:
@@ -198,7 +229,8 @@ class Session:
         self.require("smdriver.exe")
         state_file = os.environ.get("SM_E2E_STATE")
         if not state_file or not os.path.exists(state_file):
-            raise unittest.SkipTest("no e2e environment (run the e2e_setup test first)")
+            raise unittest.SkipTest("no e2e environment: run this case through ctest (ctest -R NAME), "
+                                    "whose e2e_setup makes one")
         self.env = Env.load(state_file)
         shutil.rmtree(self.artifacts, ignore_errors=True)
         os.makedirs(self.artifacts)
@@ -226,8 +258,9 @@ class Session:
         return os.path.join(self.win_dir, name)
 
     def require(self, name):
+        """The path of a Windows program; one that is not built fails the test."""
         if not os.path.exists(self.exe(name)):
-            raise unittest.SkipTest("%s is not built in %s" % (name, self.win_dir))
+            raise AssertionError("%s is not built in %s (scripts/build makes it)" % (name, self.win_dir))
         return self.exe(name)
 
     def scratch_copy(self, name, folder="app"):
@@ -310,6 +343,28 @@ class Session:
         flat = [str(v) for p in points for v in p]
         return [(p["r"], p["g"], p["b"]) for p in self.drv1("pixels", *flat)["pixels"]]
 
+    def ping(self, hwnd, timeout_ms):
+        """Waits until the window's thread answers a WM_NULL (it is back in its message loop,
+        or waits in a SendMessage of its own); fails after timeout_ms. Returns the wait in ms."""
+        return self.drv1("ping", hwnd, "--timeout-ms", int(timeout_ms), timeout=timeout_ms / 1000 + 60)["ms"]
+
+    def grab(self, x, y, w, h, name):
+        """A screen area as rows of (r, g, b), kept as artifacts/<session>/<name>.bmp."""
+        path = os.path.join(self.artifacts, name + ".bmp")
+        self.drv1("grab", x, y, w, h, win_path(path))
+        return read_bmp(path)
+
+    def wait_still(self, x, y, w, h, name, timeout=60):
+        """The screen area once two grabs in a row are equal (painting is over); returns it."""
+        previous = [self.grab(x, y, w, h, name)]
+
+        def same_twice():
+            current = self.grab(x, y, w, h, name)
+            same, previous[0] = current == previous[0], current
+            return same and current
+
+        return self.poll(same_twice, timeout=timeout, interval=0.2, what="%s to stop changing" % name)
+
     def screenshot(self, name):
         path = os.path.join(self.artifacts, name + ".png")
         _quiet(["import", "-window", "root", path], self.env.env, 60)
@@ -347,6 +402,23 @@ class Session:
         return events
 
 
+def read_bmp(path):
+    """Pixels of an uncompressed 24-bit BMP as rows of (r, g, b), top row first."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    bpp = struct.unpack_from("<H", data, 28)[0]
+    assert bpp == 24, bpp
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        src = (abs(height) - 1 - y) if height > 0 else y
+        base = offset + src * stride
+        rows.append([(data[base + 3 * x + 2], data[base + 3 * x + 1], data[base + 3 * x]) for x in range(width)])
+    return rows
+
+
 def main():
     """Runs the calling script's unittest cases; exit code 77 when all of them were skipped."""
     program = unittest.main(module="__main__", exit=False, verbosity=2)
@@ -360,18 +432,26 @@ def main():
 
 
 def _cli(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("command", choices=["setup", "env", "cleanup"])
+    parser.add_argument("--display", help="use this X display instead of an Xvfb of its own")
+    parser.add_argument("--prefix", help="a Wine prefix to make once and keep")
+    args = parser.parse_args(argv[1:])
     state_file = os.environ.get("SM_E2E_STATE")
-    if len(argv) != 2 or argv[1] not in ("setup", "cleanup") or not state_file:
-        print(__doc__)
-        return 2
-    if argv[1] == "setup":
-        if not os.path.exists(os.path.join(_win_dir(), "smdriver.exe")):
-            print("SKIP: smdriver.exe is not built in " + _win_dir())
-            return SKIP_RETURN_CODE
+    if not state_file:
+        parser.error("SM_E2E_STATE names no state file")
+    if args.command == "setup":
+        smdriver = os.path.join(_win_dir(), "smdriver.exe")
+        if not os.path.exists(smdriver):
+            print("FAIL: %s is not built (scripts/build makes it)" % smdriver)
+            return 1
         if os.path.exists(state_file):  # a run that was cut short
             Env.load(state_file).destroy()
             os.remove(state_file)
-        Env.create(state_file)
+        Env.create(state_file, display=args.display, prefix=args.prefix)
+        return 0
+    if args.command == "env":
+        sys.stdout.write(Env.load(state_file).exports())
         return 0
     if os.path.exists(state_file):
         Env.load(state_file).destroy()

@@ -8,7 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Session, main  # noqa: E402
-from capture_support import CAPTURE_BUTTON, CaptureRig  # noqa: E402
+from capture_support import CAPTURE_BUTTON, CaptureRig, pass_bound_s  # noqa: E402
 
 WHITE = (255, 255, 255)
 
@@ -23,11 +23,10 @@ class CadFaultsTest(unittest.TestCase):
             rig = CaptureRig(s, ["A-101.dxf", "A-102.dxf"], ["--hang-after", "0"])
             started = time.monotonic()
             s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
-            time.sleep(1.0)
-            s.drv1("window-text", rig.hwnd, timeout=120)  # answers again once the pass is over
-            elapsed = time.monotonic() - started
-            print("pass against a CAD program hung from the start: %.1f s" % elapsed)
-            self.assertLess(elapsed, 30)
+            s.poll(lambda: rig.first("hang"), timeout=60, what="the click to reach the CAD program")
+            # The pass is over within one wait for the hung program and the query's pauses.
+            rig.wait_until_idle(pass_bound_s(0, hung_waits=1))
+            print("pass against a CAD program hung from the start: %.1f s" % (time.monotonic() - started))
             self.assertEqual(rig.combo()["count"], 0)  # no screen size: nothing captured
             self.finish(s, rig)
 
@@ -38,15 +37,13 @@ class CadFaultsTest(unittest.TestCase):
             s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
             s.poll(lambda: rig.cad.popen.poll() is not None, timeout=120, what="the simulator to close")
             s.poll(lambda: rig.combo()["count"] == 3, timeout=120, what="the pass to end")
-            time.sleep(1.0)
+            rig.wait_until_idle()
             s.screenshot("after_closed_pass")
             # The drawing captured before the close keeps its picture (not a white cell).
-            x, y = rig.cell_origin(0, 0)
             items = rig.combo()["items"]
             first = [i for i in items if i["text"].endswith("A-101.dwg")][0]
             col, row = first["data"] % 3, first["data"] // 3
-            x, y = rig.cell_origin(col, row)
-            picture = rig.grab(x + 1, y + 21, 238, 166, "first_cell")
+            picture = s.wait_still(*rig.thumbnail_area(col, row), "first_cell")
             self.assertTrue(any(p != WHITE for line in picture for p in line))
             self.finish(s, rig)
 

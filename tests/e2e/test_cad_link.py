@@ -11,7 +11,8 @@ import json
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Session, main, win_path  # noqa: E402
-from capture_support import assert_null_after_each_command  # noqa: E402
+from capture_support import (HUNG_WAIT_MS, LOAD_FACTOR, PAUSE_INSIDE_QUERY_MS,  # noqa: E402
+                             assert_null_after_each_command)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLES = os.path.join(HERE, "..", "..", "tools", "cadsim", "samples")
@@ -45,6 +46,11 @@ class CadLinkTest(unittest.TestCase):
     def events(session, log, kind):
         return [e for e in session.read_json_lines(log) if e.get("event") == kind]
 
+    def wait_for_nulls(self, session, log, count):
+        """The simulator has taken `count` WM_NULLs: everything sent before them arrived."""
+        session.poll(lambda: len(self.events(session, log, "null")) >= count, timeout=30,
+                     what="%d WM_NULLs in the simulator's log" % count)
+
     def test_finds_every_window_reads_variables_and_sends_commands(self):
         with Session("cad_link") as s:
             _, log, ready = self.start_cad(s)
@@ -72,7 +78,7 @@ class CadLinkTest(unittest.TestCase):
 
             code, sent, _ = self.run_probe(s, "send", "\\003ZOOM ALL\\r")
             self.assertEqual((code, sent[0]["sent"]), (0, True))
-            time.sleep(0.5)
+            self.wait_for_nulls(s, log, 7)
 
             copies = self.events(s, log, "copydata")
             texts = [c["text"] for c in copies]
@@ -106,7 +112,7 @@ class CadLinkTest(unittest.TestCase):
             self.assertEqual(found[0]["CmdLineCtl"], 0)
             code, values, _ = self.run_probe(s, "getvar", "SCREENSIZE")
             self.assertEqual(values[0]["value"], "")
-            time.sleep(0.3)
+            self.wait_for_nulls(s, log, 2)
             self.assertEqual([c["text"] for c in self.events(s, log, "copydata")], ["'SETVAR SCREENSIZE\r", "\u0003"])
 
     def test_hung_cad_program_costs_a_bounded_wait(self):
@@ -117,8 +123,8 @@ class CadLinkTest(unittest.TestCase):
             self.assertEqual(len(values), 2)
             # The first query is answered; the cancel hangs: one full wait (5 s), then only
             # short probes for the rest.
-            self.assertLess(values[1]["ms"], 2000, values)
-            self.assertLess(elapsed, 30)
+            self.assertLess(values[1]["ms"], LOAD_FACTOR * 2 * PAUSE_INSIDE_QUERY_MS, values)
+            self.assertLess(elapsed, LOAD_FACTOR * (HUNG_WAIT_MS + 4 * PAUSE_INSIDE_QUERY_MS) / 1000)
 
 
 if __name__ == "__main__":

@@ -4,17 +4,18 @@ its cell, sorts by the sheet numbers read from the exported DXF (Japanese ones f
 page 932 included), re-captures one drawing from the context menu and activates a
 drawing by double-click."""
 import os
-import re
+import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Session, main, win_path  # noqa: E402
-from capture_support import BLUE, GRAY, CELL_W, CaptureRig, assert_null_after_each_command  # noqa: E402
+from capture_support import (BLUE, GRAY, CELL_W, PAUSE_AFTER_ACTIVATION_MS, PAUSE_AFTER_EXPORT_MS,  # noqa: E402
+                             PAUSE_AFTER_ZOOM_BACK_MS, PAUSE_AFTER_ZOOM_MS, CaptureRig, assert_null_after_each_command,
+                             pass_bound_s)
 
 SHEETS = ["A-101.dxf", "A-102.dxf", "A-103.dxf", "J-101.dxf"]
-COMMANDS_PER_DRAWING = 10
+TOLERANCE_MS = 5  # the simulator's clock and Sleep's granularity differ by a few ms
 
 
 class CaptureTest(unittest.TestCase):
@@ -24,7 +25,7 @@ class CaptureTest(unittest.TestCase):
         try:
             cls.rig = CaptureRig(cls.s, SHEETS, ["--extra-title", "Drawing1.dwg", "--extra-title", "plan.dxf",
                                                  "--active", "1"])
-            cls.rig.capture(expected_items=4)
+            cls.first_pass = cls.rig.capture(expected_items=4)
             cls.s.screenshot("after_capture")
         except BaseException:
             cls.s.__exit__(*sys.exc_info())
@@ -34,41 +35,31 @@ class CaptureTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.s.__exit__(None, None, None)
 
-    def pass_events(self):
-        """The simulator's log of the first pass: from the first command to the re-activation."""
-        events = [e for e in self.rig.events() if e.get("event") in ("copydata", "mdiactivate", "null")]
-        start = next(i for i, e in enumerate(events) if e["event"] == "copydata")
-        return events[start:]
-
     def test_1_pass_talks_to_the_cad_program_in_order_with_the_pauses(self):
-        events = [e for e in self.pass_events() if e["event"] != "null"]
+        log = self.first_pass
         dxf_path = win_path(os.path.join(self.rig.app_dir, "Sheetmosaic.dxf"))
-        self.assertEqual([e["text"] for e in events[:2]], ["'SETVAR SCREENSIZE\r", "\u0003"])
-        rest = events[2:]
-        activations = [e for e in rest if e["event"] == "mdiactivate"]
-        names = [a["name"] for a in activations]
+        self.assertEqual([c["text"] for c in log.opening], ["'SETVAR SCREENSIZE\r", "\u0003"])
         # Every sheet once (the two windows that are not drawings never), then the
         # drawing that was active at the start again.
-        self.assertEqual(sorted(names[:-1]), ["A-101.dwg", "A-102.dwg", "A-103.dwg", "J-101.dwg"])
-        self.assertEqual(names[-1], "A-102.dwg")
-        for k in range(4):
-            block = rest[k * (COMMANDS_PER_DRAWING + 1):(k + 1) * (COMMANDS_PER_DRAWING + 1)]
-            self.assertEqual(block[0]["event"], "mdiactivate")
-            texts = [e["text"] for e in block[1:]]
-            self.assertEqual(texts[0:4], ["'SETVAR LIMMIN\r", "\u0003", "'SETVAR LIMMAX\r", "\u0003"])
+        self.assertEqual(sorted(d.name for d in log.drawings), ["A-101.dwg", "A-102.dwg", "A-103.dwg", "J-101.dwg"])
+        self.assertIsNotNone(log.reactivation)
+        self.assertEqual(log.reactivation["name"], "A-102.dwg")
+        next_activations = [d.activation for d in log.drawings[1:]] + [log.reactivation]
+        for drawing, next_activation in zip(log.drawings, next_activations):
+            texts = drawing.texts()
+            self.assertEqual(texts[0:4], ["'SETVAR LIMMIN\r", "\u0003", "'SETVAR LIMMAX\r", "\u0003"], drawing.name)
             self.assertRegex(texts[4], r"^\u0003ZOOM -?\d+\.\d+,-?\d+\.\d+\r-?\d+\.\d+,-?\d+\.\d+\r$")
             self.assertRegex(texts[5], r"^\u0003ZOOM \d+\.\d{3}X\r$")
             self.assertEqual(texts[6:], ["\u0003ZOOM PRE\r", "\u0003FILEDIA 0\r",
-                                         "DXFOUT\r" + dxf_path + "\rV 2004 16\r", "'FILEDIA 1\r"])
-            t = [e["t"] for e in block]
-            self.assertGreaterEqual(t[1] - t[0], 600 - 5, "wait after the activation")
-            self.assertGreaterEqual(t[7] - t[6], 500 - 5, "wait after the factor zoom")
-            self.assertGreaterEqual(t[8] - t[7], 300 - 5, "wait after ZOOM PRE")
-            following = rest[(k + 1) * (COMMANDS_PER_DRAWING + 1)]
-            self.assertGreaterEqual(following["t"] - t[10], 500 - 5, "wait after the export")
+                                         "DXFOUT\r" + dxf_path + "\rV 2004 16\r", "'FILEDIA 1\r"], drawing.name)
+            t = [drawing.activation["t"]] + [c["t"] for c in drawing.commands]
+            self.assertGreaterEqual(t[1] - t[0], PAUSE_AFTER_ACTIVATION_MS - TOLERANCE_MS, "wait after the activation")
+            self.assertGreaterEqual(t[7] - t[6], PAUSE_AFTER_ZOOM_MS - TOLERANCE_MS, "wait after the factor zoom")
+            self.assertGreaterEqual(t[8] - t[7], PAUSE_AFTER_ZOOM_BACK_MS - TOLERANCE_MS, "wait after ZOOM PRE")
+            self.assertGreaterEqual(next_activation["t"] - t[10], PAUSE_AFTER_EXPORT_MS - TOLERANCE_MS,
+                                    "wait after the export")
         # One WM_NULL after every command.
-        seq = [e["event"] for e in self.pass_events() if e["event"] in ("copydata", "null")]
-        assert_null_after_each_command(self, seq)
+        assert_null_after_each_command(self, log.sequence())
         self.assertTrue(all(d["ok"] for d in self.rig.events("dxfout")))
 
     def test_2_drop_down_is_sorted_by_sheet_number(self):
@@ -83,11 +74,7 @@ class CaptureTest(unittest.TestCase):
     def test_3_cells_show_their_own_drawings_and_the_current_band_is_blue(self):
         # Reproduce each grab: activate the drawing, replay the two zooms the pass sent,
         # and copy the same screen area; it must equal the cell's thumbnail.
-        events = [e for e in self.pass_events() if e["event"] in ("copydata", "mdiactivate")][2:]
-        zooms = {}
-        for k in range(4):
-            block = events[k * (COMMANDS_PER_DRAWING + 1):(k + 1) * (COMMANDS_PER_DRAWING + 1)]
-            zooms[block[0]["name"]] = (block[5]["text"], block[6]["text"])
+        zooms = {d.name: (d.texts()[4], d.texts()[5]) for d in self.first_pass.drawings}
         view = self.s.drv1("window-info", self.rig.ready["view"])
         vx, vy = view["rect"]["left"], view["rect"]["top"]
         w, h = self.rig.ready["view_width"], self.rig.ready["view_height"]
@@ -100,11 +87,15 @@ class CaptureTest(unittest.TestCase):
             cells[name] = self.rig.thumbnail_in_cell(col, row, "cell_%d" % p)
         for name in order:
             self.rig.control("activate %d" % opening[name])
-            time.sleep(0.6)
+            self.s.poll(lambda: self.rig.active_drawing() == name, timeout=30, what="%s to be active" % name)
+            views = len(self.rig.events("view"))
             for text in zooms[name]:
                 self._send(text)
-            time.sleep(0.5)
-            expected = self.rig.grab(gx + 1, gy + 1, CELL_W - 2, 166, "expected_" + name)
+            self.s.poll(lambda: len(self.rig.events("view")) >= views + 2, timeout=30, what="the two zooms of " + name)
+            # The view paints once the simulator is back in its message loop after the zoom:
+            # its picture once it has come to rest.
+            self.s.ping(self.rig.ready["frame"], 30000)
+            expected = self.s.wait_still(gx + 1, gy + 1, CELL_W - 2, 166, "expected_" + name)
             self._send("\u0003ZOOM PRE\r")
             same = sum(1 for a, b in zip(sum(cells[name], []), sum(expected, [])) if a == b)
             self.assertGreater(same / (238 * 166), 0.999, name)
@@ -121,38 +112,45 @@ class CaptureTest(unittest.TestCase):
     def _send(self, text):
         probe = self.s.require("linkprobe.exe")
         escaped = text.replace("\\", "\\\\").replace("\r", "\\r").replace("\u0003", "\\003")
-        import subprocess
         subprocess.run(["wine", probe, "send", escaped], env=self.s.env.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, cwd=self.s.cwd)
+
+    def open_context_menu(self, grid, x, y):
+        """Right-clicks the grid and waits for its context menu to show; returns the menu."""
+        self.s.drv1("rclick", grid["hwnd"], x, y)
+        return self.s.drv1("menu-items", "--timeout-ms", 20000)
+
+    # From the bottom of the menu: "一覧をコピー", the separator (skipped), "再キャプチャ".
+    RECAPTURE_FROM_BOTTOM = ["UP", "UP"]
+
+    def choose_recapture_entry(self, menu):
+        """"再キャプチャ"; waits for the menu to close."""
+        self.s.drv1("key", *self.RECAPTURE_FROM_BOTTOM, "RETURN")
+        self.s.drv1("wait-gone", menu["hwnd"], "--or-hidden", "--timeout-ms", 20000)
 
     def test_4_recapture_changes_only_that_cell(self):
         before = [self.rig.thumbnail_in_cell(p % 3, p // 3, "before_%d" % p) for p in range(4)]
         self.rig.control("recolor A-101.dwg")
         count = len(self.rig.events("copydata"))
         grid = self.rig.grid()
+        # On an empty cell (column 2, row 1) the entry captures nothing. The re-capture of
+        # A-101 right after it is handled after it, so its commands are the only ones.
+        self.choose_recapture_entry(self.open_context_menu(grid, 2 * 241 + 120, 189 + 94))
         # A-101 is at position 2: column 2, row 0.
-        self.s.drv1("rclick", grid["hwnd"], 2 * 241 + 120, 94)
-        time.sleep(0.5)
-        self.s.drv1("key", "UP", "UP", "RETURN")  # above the last entry "一覧をコピー": "再キャプチャ"
+        self.choose_recapture_entry(self.open_context_menu(grid, 2 * 241 + 120, 94))
         self.s.poll(lambda: any(e["text"] == "\u0003ZOOM PRE\r" for e in self.rig.events("copydata")[count:]),
-                    timeout=60, what="the re-capture")
-        time.sleep(1.0)
-        after = [self.rig.thumbnail_in_cell(p % 3, p // 3, "after_%d" % p) for p in range(4)]
+                    timeout=pass_bound_s(1), what="the re-capture")
+        self.rig.wait_until_idle()
+        after = [self.s.wait_still(*self.rig.thumbnail_area(p % 3, p // 3), "after_%d" % p) for p in range(4)]
         self.assertNotEqual(before[2], after[2])
         for p in (0, 1, 3):
             self.assertEqual(before[p], after[p], p)
         sent = [e["text"] for e in self.rig.events("copydata")[count:]]
         self.assertEqual(sent[0], "'SETVAR SCREENSIZE\r")
+        self.assertEqual(sent.count("'SETVAR SCREENSIZE\r"), 1, "the empty cell started a re-capture: %r" % sent)
+        self.assertEqual(sent.count("\u0003ZOOM PRE\r"), 1, sent)
         self.assertNotIn("\u0003FILEDIA 0\r", sent)  # no attribute is read
         self.assertEqual(self.rig.combo()["cursel"], 2)
-
-        # On an empty cell (column 2, row 1) nothing reaches the CAD program.
-        count = len(self.rig.events("copydata"))
-        self.s.drv1("rclick", grid["hwnd"], 2 * 241 + 120, 189 + 94)
-        time.sleep(0.5)
-        self.s.drv1("key", "UP", "UP", "RETURN")
-        time.sleep(1.5)
-        self.assertEqual(self.rig.events("copydata")[count:], [])
 
     def test_5_double_click_activates_that_drawing(self):
         grid = self.rig.grid()

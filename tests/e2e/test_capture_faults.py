@@ -3,12 +3,12 @@ program, an answer that cannot be used, and a CAD program that stops responding.
 Sheetmosaic never hangs and always ends cleanly."""
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import MAIN_TITLE, Session, main  # noqa: E402
-from capture_support import CAPTURE_BUTTON, CaptureRig  # noqa: E402
+from capture_support import (CAPTURE_BUTTON, HUNG_WAIT_MS, LOAD_FACTOR, CaptureRig, pass_bound_s,  # noqa: E402
+                             wait_until_idle)
 
 
 class CaptureFaultsTest(unittest.TestCase):
@@ -31,7 +31,7 @@ class CaptureFaultsTest(unittest.TestCase):
             app = s.start(exe)
             main_window = s.wait_window(title=MAIN_TITLE)
             s.drv1("click", main_window["hwnd"], *CAPTURE_BUTTON)
-            time.sleep(1.0)
+            wait_until_idle(s, main_window["hwnd"])  # the click was handled
             combo = [c for c in s.children(main_window["hwnd"]) if c["class"].lower() == "combobox"][0]
             self.assertEqual(s.drv1("combo-items", combo["hwnd"])["count"], 0)
             self.assertFalse(os.path.exists(os.path.join(os.path.dirname(exe), "Sheetmosaic.dxf")))
@@ -43,7 +43,7 @@ class CaptureFaultsTest(unittest.TestCase):
             rig = CaptureRig(s, ["A-101.dxf"], ["--text-window", "en"])
             s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
             s.poll(lambda: len(rig.events("copydata")) >= 2, timeout=30, what="the screen-size query")
-            time.sleep(2.0)
+            rig.wait_until_idle()  # the pass is over
             self.assertEqual([e["text"] for e in rig.events("copydata")], ["'SETVAR SCREENSIZE\r", "\u0003"])
             self.assertEqual(rig.combo()["count"], 0)
             self.close_cleanly(s, rig, rig.hwnd)
@@ -51,14 +51,12 @@ class CaptureFaultsTest(unittest.TestCase):
     def test_hung_cad_program_ends_the_pass_and_sheetmosaic_stays_responsive(self):
         with Session("capture_hung") as s:
             rig = CaptureRig(s, ["A-101.dxf", "A-102.dxf"], ["--hang-after", "5"])
-            started = time.monotonic()
             s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
-            # The pass is over when Sheetmosaic answers messages again.
-            time.sleep(1.0)
-            s.drv1("window-text", rig.hwnd, timeout=120)
-            s.poll(lambda: any(e.get("event") == "hang" for e in rig.events()), timeout=10, what="the hang")
-            elapsed = time.monotonic() - started
-            self.assertLess(elapsed, 60, "the pass took %.1f s against a hung CAD program" % elapsed)
+            s.poll(lambda: rig.first("hang"), timeout=60, what="the CAD program to hang")
+            # While its message to the CAD program waits, Sheetmosaic still answers messages.
+            s.ping(rig.hwnd, LOAD_FACTOR * HUNG_WAIT_MS)
+            # The pass ends: one full wait for the hung program, short probes after it.
+            rig.wait_until_idle(pass_bound_s(2, hung_waits=1))
             s.screenshot("after_hung_pass")
             self.close_cleanly(s, rig, rig.hwnd)
 

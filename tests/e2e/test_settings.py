@@ -5,7 +5,6 @@ import codecs
 import os
 import stat
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -91,9 +90,15 @@ class SettingsCase(unittest.TestCase):
         """"設定..." of the grid's context menu: the entry after the command entry."""
         grid = [c for c in session.children(main_window["hwnd"]) if c["class"] == "SmDrawGrid"][0]
         session.drv1("rclick", grid["hwnd"], 120, 100)
-        time.sleep(0.5)
+        session.drv1("menu-items", "--timeout-ms", 20000)  # the menu is open
         session.drv1("key", "DOWN", "DOWN", "RETURN")
         return session.wait_window(title=DIALOG_TITLE, timeout_ms=20000)
+
+    def screenshot_when_painted(self, session, dialog, name):
+        """A picture of the screen once the dialog's area stops changing."""
+        r = session.drv1("window-info", dialog["hwnd"])["rect"]
+        session.wait_still(r["left"], r["top"], r["right"] - r["left"], r["bottom"] - r["top"], name + "_area")
+        session.screenshot(name)
 
     def edits(self, session, dialog):
         """Edit1 to Edit11, in the order of the design (by group, then row, then column)."""
@@ -157,8 +162,7 @@ class HandEditedFileTest(SettingsCase):
             self.child(session, main_window, "実行")
 
             dialog = self.open_dialog(session, main_window)
-            time.sleep(1)  # let every control paint before the picture
-            session.screenshot("dialog_from_hand_edited_file")
+            self.screenshot_when_painted(session, dialog, "dialog_from_hand_edited_file")
             edits = self.edits(session, dialog)
             self.assertEqual(self.text(session, edits[0]["hwnd"]), "図面枠")
             self.assertEqual(self.text(session, edits[10]["hwnd"]), "実行")
@@ -209,15 +213,15 @@ class DialogTest(SettingsCase):
         with Session("settings_dialog_ok") as session:
             program, main_window = self.start_program(session, ini_text="[Vorn]\r\nLispCmdName=実行\r\n")
             dialog = self.open_dialog(session, main_window)
-            time.sleep(1)
-            session.screenshot("dialog")
-            # Esc does not close the dialog.
+            self.screenshot_when_painted(session, dialog, "dialog")
+            # Esc does not close the dialog: the typing after it reaches the still open dialog
+            # (input is handled in order, so Esc was handled first).
             session.drv1("key", "--hwnd", dialog["hwnd"], "ESCAPE")
-            time.sleep(0.5)
-            self.assertTrue(session.drv1("window-info", dialog["hwnd"])["visible"])
-
             edits = self.edits(session, dialog)
             self.replace_text(session, edits[0], ["B", "L", "K"])  # BlkName1
+            session.poll(lambda: self.text(session, edits[0]["hwnd"]) == "blk", timeout=30,
+                         what="the typed text in the first field")
+            self.assertTrue(session.drv1("window-info", dialog["hwnd"])["visible"])
             page = self.child(session, dialog, "ページ番号")
             session.drv1("click", page["hwnd"], 5, 8)
             session.drv1("click", self.child(session, dialog, "OK")["hwnd"], 10, 10)
@@ -267,13 +271,9 @@ class ChoiceReachesTheCaptureTest(SettingsCase):
             dialog = self.open_dialog(session, rig.main)
             session.drv1("click", self.child(session, dialog, "OK")["hwnd"], 10, 10)
             session.drv1("wait-gone", dialog["hwnd"], "--timeout-ms", 10000)
-            first_pass = len(rig.events("copydata"))
+            # The list still holds the first pass's items: capture() waits for the end of the
+            # second pass, which fills the list again.
             rig.capture(expected_items=3)
-            # The list still holds the first pass's items: wait for the second pass's last
-            # command, then for the list that it fills at its end.
-            session.poll(lambda: len(rig.events("copydata")) >= 2 * first_pass, timeout=180,
-                         what="the second capture pass")
-            time.sleep(2.0)
             page_texts = [i["text"] for i in rig.combo()["items"]]
             # Page numbers 9 and 10, right-aligned to two units by the sort.
             self.assertEqual(page_texts, ["  :A-103.dwg", " 9:A-101.dwg", "10:A-102.dwg"])

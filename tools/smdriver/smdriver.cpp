@@ -115,7 +115,7 @@ struct Args {
 
 // Options that take no value; every other "--name" consumes the next argument.
 bool IsFlag(const std::wstring& name) {
-  return name == L"--all" || name == L"--no-foreground" || name == L"--hidden";
+  return name == L"--all" || name == L"--no-foreground" || name == L"--hidden" || name == L"--or-hidden";
 }
 
 Args ParseArgs(int argc, wchar_t** argv, int first) {
@@ -395,7 +395,9 @@ int CmdWaitWindow(const Args& a) {
 int CmdWaitGone(const Args& a) {
   HWND wnd = reinterpret_cast<HWND>(static_cast<intptr_t>(ParseInt(a.At(0, "HWND"), "HWND")));
   DWORD timeout = TimeoutMs(a, 10000), start = GetTickCount();
-  while (IsWindow(wnd)) {
+  // A closed popup menu's window may be kept hidden for the next menu: --or-hidden.
+  const bool or_hidden = a.Has(L"--or-hidden");
+  while (IsWindow(wnd) && !(or_hidden && !IsWindowVisible(wnd))) {
     if (GetTickCount() - start >= timeout) Fail("window still exists");
     Sleep(50);
   }
@@ -431,6 +433,18 @@ LRESULT SendBounded(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (!SendMessageTimeoutW(wnd, msg, wp, lp, SMTO_ABORTIFHUNG, 5000, &result))
     Fail("window did not answer message " + std::to_string(msg));
   return static_cast<LRESULT>(result);
+}
+
+// The window's thread answers a WM_NULL: it is inside its message loop or waits in a
+// SendMessage of its own (a thread that only sleeps or computes does not answer).
+int CmdPing(const Args& a) {
+  HWND wnd = ParseHwnd(a.At(0, "HWND"));
+  DWORD timeout = TimeoutMs(a, 10000), start = GetTickCount();
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(wnd, WM_NULL, 0, 0, SMTO_NORMAL, timeout, &result))
+    Fail("window did not answer WM_NULL within " + std::to_string(timeout) + " ms");
+  Emit(Json().Num("hwnd", HwndNum(wnd)).Num("ms", static_cast<long long>(GetTickCount() - start)).Text());
+  return 0;
 }
 
 int CmdComboItems(const Args& a) {
@@ -848,6 +862,92 @@ int CmdHoldFile(const Args& a) {
   return 0;
 }
 
+// ---------------------------------------------------------------- a process's resources
+
+// GDI objects of another process counted in the GDI handle table that the system maps into
+// it (PEB.GdiSharedHandleTable, 24-byte entries whose type byte is 0 when free). Wine keeps
+// its GDI objects there, one table per process, while its GetGuiResources answers nothing;
+// on Windows the table is shared by the session, so this count is for Wine only.
+std::optional<long long> GdiTableCount(HANDLE process) {
+  struct BasicInformation {
+    LONG exitStatus;
+    void* pebBaseAddress;
+    ULONG_PTR affinityMask;
+    LONG basePriority;
+    ULONG_PTR uniqueProcessId;
+    ULONG_PTR inheritedFromUniqueProcessId;
+  };
+  using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  auto query = reinterpret_cast<Query>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+  BasicInformation basic{};
+  if (!query || query(process, 0 /* ProcessBasicInformation */, &basic, sizeof basic, nullptr) != 0) return std::nullopt;
+  constexpr SIZE_T kTableOffsetInPeb = 0xF8;  // 64-bit PEB
+  constexpr SIZE_T kEntries = 0x10000, kEntrySize = 24, kTypeOffset = 14;
+  ULONG_PTR table = 0;
+  SIZE_T got = 0;
+  if (!ReadProcessMemory(process, static_cast<char*>(basic.pebBaseAddress) + kTableOffsetInPeb, &table, sizeof table,
+                         &got) || got != sizeof table || table == 0)
+    return std::nullopt;
+  std::vector<unsigned char> entries(kEntries * kEntrySize);
+  if (!ReadProcessMemory(process, reinterpret_cast<void*>(table), entries.data(), entries.size(), &got) ||
+      got != entries.size())
+    return std::nullopt;
+  long long used = 0;
+  for (SIZE_T i = 0; i < kEntries; ++i) used += entries[i * kEntrySize + kTypeOffset] != 0;
+  return used;
+}
+
+// What Windows counts against another process: GDI and USER objects, memory, handles.
+// A count that the system does not give comes out as null (Wine's GetGuiResources is a
+// stub that answers 0, and a process with windows never has 0 USER objects), so that a
+// missing figure is never read as a real zero. "windows" counts the process's windows
+// (top-level and descendants), a USER figure that every system can give.
+int CmdResources(const Args& a) {
+  const auto pid = static_cast<DWORD>(ParseInt(a.At(0, "PID"), "PID"));
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+  if (!process) process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!process) Fail("cannot open process " + std::to_string(pid) + ": error " + std::to_string(GetLastError()));
+  auto gui = [&](DWORD which) -> std::string {
+    SetLastError(0);
+    DWORD n = GetGuiResources(process, which);
+    return n == 0 ? "null" : std::to_string(n);
+  };
+  std::string gdi = gui(GR_GDIOBJECTS), user = gui(GR_USEROBJECTS);
+  std::string gdiSource = "GetGuiResources";
+  if (gdi == "null") {
+    auto counted = GdiTableCount(process);
+    gdiSource = counted ? "handle table" : "none";
+    if (counted) gdi = std::to_string(*counted);
+  }
+  std::string gdiPeak = gui(2 /* GR_GDIOBJECTS_PEAK */), userPeak = gui(4 /* GR_USEROBJECTS_PEAK */);
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  bool haveMemory = K32GetProcessMemoryInfo(process, &memory, sizeof memory) != FALSE && memory.WorkingSetSize > 0;
+  DWORD handles = 0;
+  bool haveHandles = GetProcessHandleCount(process, &handles) != FALSE && handles > 0;
+  CloseHandle(process);
+
+  long long windows = 0;
+  for (HWND top : TopLevelWindows()) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(top, &owner);
+    if (owner != pid) continue;
+    windows += 1 + static_cast<long long>(Descendants(top).size());
+  }
+  auto num = [](bool have, unsigned long long v) { return have ? std::to_string(v) : std::string("null"); };
+  Json j;
+  j.Num("pid", pid).Raw("gdi_objects", gdi).Str("gdi_objects_from", std::wstring(gdiSource.begin(), gdiSource.end()));
+  j.Raw("user_objects", user);
+  j.Raw("gdi_objects_peak", gdiPeak).Raw("user_objects_peak", userPeak);
+  j.Raw("working_set", num(haveMemory, memory.WorkingSetSize));
+  j.Raw("peak_working_set", num(haveMemory, memory.PeakWorkingSetSize));
+  j.Raw("pagefile_usage", num(haveMemory, memory.PagefileUsage));
+  j.Raw("handles", num(haveHandles, handles)).Num("windows", windows);
+  Emit(j.Text());
+  return 0;
+}
+
 // ---------------------------------------------------------------- environment
 
 int CmdAcp(const Args&) {
@@ -868,14 +968,15 @@ int CmdAcp(const Args&) {
       "usage: smdriver COMMAND ...\n"
       "  acp | list-windows [--all] | wait-window (--title T | --title-prefix P | --class C) [--pid N]"
       " [--hidden] [--timeout-ms N]\n"
-      "  window-info H | children H | window-text H | combo-items H | wait-gone H [--timeout-ms N]\n"
+      "  window-info H | children H | window-text H | combo-items H | wait-gone H [--or-hidden] [--timeout-ms N]\n"
+      "  ping H [--timeout-ms N]\n"
       "  click|dblclick|rclick H X Y [--no-foreground] | move H X Y | key [--hwnd H] VK...\n"
       "  type [--hwnd H] TEXT... | clipboard\n"
       "  click-at X Y | menu-items [--timeout-ms N] | menu-match [--save PREFIX] CAPTION|- ...\n"
       "  pixel X Y | pixels X Y ... | grab X Y W H FILE\n"
       "  close H | resize H W H | set-pos H X Y | foreground [H]\n"
       "  send-copydata H DWDATA TEXT | mdi-active MDICLIENT | mdi-activate MDICLIENT CHILD\n"
-      "  memory PID | hold-file FILE");
+      "  memory PID | hold-file FILE | resources PID");
 }
 
 }  // namespace
@@ -897,6 +998,7 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"window-info") return CmdWindowInfo(a);
   if (cmd == L"window-text") return CmdWindowText(a);
   if (cmd == L"combo-items") return CmdComboItems(a);
+  if (cmd == L"ping") return CmdPing(a);
   if (cmd == L"click") return CmdClick(a, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 1);
   if (cmd == L"dblclick") return CmdClick(a, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 2);
   if (cmd == L"rclick") return CmdClick(a, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 1);
@@ -920,5 +1022,6 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"mdi-activate") return CmdMdiActivate(a);
   if (cmd == L"memory") return CmdMemory(a);
   if (cmd == L"hold-file") return CmdHoldFile(a);
+  if (cmd == L"resources") return CmdResources(a);
   Usage();
 }

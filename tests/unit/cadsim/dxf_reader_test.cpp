@@ -27,7 +27,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 
 TEST(DxfReader, EverySharedSampleLoadsAndDraws) {
-  std::filesystem::path dir = std::filesystem::path(SM_SHARED_DIR) / "dxf-samples";
+  std::filesystem::path dir = std::filesystem::path(SM_DXF_SAMPLES_DIR);
   if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no shared samples";
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -45,7 +45,7 @@ TEST(DxfReader, EverySharedSampleLoadsAndDraws) {
 }
 
 TEST(DxfReader, SampleAttributesMatchTheirExpectedValues) {
-  std::filesystem::path dir = std::filesystem::path(SM_SHARED_DIR) / "dxf-samples";
+  std::filesystem::path dir = std::filesystem::path(SM_DXF_SAMPLES_DIR);
   if (!std::filesystem::exists(dir / "expected.tsv")) GTEST_SKIP() << "no shared samples";
   std::istringstream rows(ReadAll(dir / "expected.tsv"));
   std::string row;
@@ -80,7 +80,7 @@ TEST(DxfReader, SampleAttributesMatchTheirExpectedValues) {
 // Cut-off and damaged copies of a real file either load or are refused with a DxfError;
 // nothing else may escape (run under the sanitizer build to catch reads out of bounds).
 TEST(DxfReader, DamagedFilesNeverEscapeAsAnythingButDxfError) {
-  std::filesystem::path file = std::filesystem::path(SM_SHARED_DIR) / "dxf-samples/libredwg-entities2d-ac1015-cp1250.dxf";
+  std::filesystem::path file = std::filesystem::path(SM_DXF_SAMPLES_DIR) / "libredwg-entities2d-ac1015-cp1250.dxf";
   if (!std::filesystem::exists(file)) GTEST_SKIP() << "no shared samples";
   const std::string original = ReadAll(file);
   unsigned seed = 12345;

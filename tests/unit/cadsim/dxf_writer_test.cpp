@@ -184,7 +184,7 @@ TEST(DxfWriter, PaddingGoesBetweenTheEntitiesHeaderAndTheTitleBlock) {
 }
 
 TEST(DxfWriter, SharedSamplesKeepTheirTitleBlockValuesThroughAnExport) {
-  std::filesystem::path dir = std::filesystem::path(SM_SHARED_DIR) / "dxf-samples";
+  std::filesystem::path dir = std::filesystem::path(SM_DXF_SAMPLES_DIR);
   if (!std::filesystem::exists(dir / "expected.tsv")) GTEST_SKIP() << "no shared samples";
   std::ifstream rows(dir / "expected.tsv");
   std::string row;

@@ -421,7 +421,7 @@ TEST(ScanBlockAttribute, StreamIsReadOnceUnlessNoLineReadsEntities) {
 // --- The shared sample files -----------------------------------------------------
 
 TEST(ScanBlockAttribute, SampleFilesGiveTheExpectedScan) {
-  const std::filesystem::path dir = SM_SHARED_DIR "/dxf-samples";
+  const std::filesystem::path dir = SM_DXF_SAMPLES_DIR;
   std::ifstream table(dir / "expected-scan.tsv");
   if (!table) GTEST_SKIP() << "no " << dir;
   std::string row;
