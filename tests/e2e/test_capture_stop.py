@@ -56,7 +56,7 @@ class PassWindow:
 class CaptureProgressTest(unittest.TestCase):
     def test_progress_bar_label_and_thumbnails_follow_the_pass(self):
         with Session("capture_progress") as s:
-            rig = CaptureRig(s, SHEETS, ["--reply-delay", REPLY_DELAY_MS])
+            rig = CaptureRig(s, SHEETS, ["--reply-delay", str(REPLY_DELAY_MS)])
             w = PassWindow(rig)
             self.assertFalse(w.progress()["visible"])
             self.assertFalse(w.label_visible())
@@ -94,7 +94,7 @@ class CaptureProgressTest(unittest.TestCase):
 class CaptureStopTest(unittest.TestCase):
     def stop_during_the_second_drawing(self, name, stop):
         with Session(name) as s:
-            rig = CaptureRig(s, SHEETS, ["--reply-delay", REPLY_DELAY_MS, "--active", "1"])
+            rig = CaptureRig(s, SHEETS, ["--reply-delay", str(REPLY_DELAY_MS), "--active", "1"])
             w = PassWindow(rig)
             previous = rig.active_drawing()
             s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
