@@ -53,7 +53,7 @@ function(sm_sanitize_unit_tests)
   endforeach()
   # The tests are built at -O0 for speed of building; the code under test runs its loops
   # (thumbnail pixels, DXF lines) fast enough only when optimised.
-  foreach(lib sm_core sm_platform_fake sm_link sm_capture cadsim_core)
+  foreach(lib sm_core sm_test_support sm_link sm_capture cadsim_core)
     target_compile_options(${lib} PRIVATE -O1)
   endforeach()
 endfunction()

@@ -16,11 +16,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/drawing_list.h"
+#include "core/form_fields.h"
 #include "core/ini_document.h"
 #include "core/settings_file.h"
 #include "core/text.h"
-#include "platform/services.h"
+// Relative, so that the fuzz build needs no include path of the tests.
+#include "../tests/support/form_bounds_recorder.h"
+#include "../tests/support/memory_files.h"
 
 namespace {
 
@@ -182,60 +184,10 @@ void CheckUpdates(WStringView text) {
   }
 }
 
-// The settings file in memory.
-// The file's bytes handed out in order.
-class StringSource : public sm::ByteSource {
+// Where the window system put the window before the settings were read.
+class Bounds : public sm::fake::FormBoundsRecorder {
  public:
-  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::size_t Read(char* buffer, std::size_t size) override {
-    const std::size_t n = bytes_.copy(buffer, size, at_);
-    at_ += n;
-    return n;
-  }
-  void Rewind() override { at_ = 0; }
-
- private:
-  std::string bytes_;
-  std::size_t at_ = 0;
-};
-
-class MemoryFiles : public sm::Files {
- public:
-  WString ExecutablePath() override { return u"C:\\Tools\\Sheetmosaic.exe"; }
-  bool Delete(const WString&) override {
-    exists = false;
-    return true;
-  }
-  bool IsFile(const WString&) override { return exists; }
-  bool ReadAll(const WString&, std::string& bytes, std::string&) override {
-    bytes = content;
-    return true;
-  }
-  std::unique_ptr<sm::ByteSource> OpenRead(const WString&, std::string&) override {
-    return std::make_unique<StringSource>(content);
-  }
-  bool ReplaceAll(const WString&, const std::string& bytes, std::string&) override {
-    content = bytes;
-    exists = true;
-    return true;
-  }
-  WString DecodeAnsi(std::string_view bytes) override { return Latin1(bytes); }
-
-  bool exists = true;
-  std::string content;
-};
-
-class Bounds : public sm::FormBounds {
- public:
-  std::int32_t Top() const override { return b.Top; }
-  std::int32_t Left() const override { return b.Left; }
-  std::int32_t Width() const override { return b.Width; }
-  std::int32_t Height() const override { return b.Height; }
-  void SetTop(std::int32_t v) override { b.Top = v; }
-  void SetLeft(std::int32_t v) override { b.Left = v; }
-  void SetWidth(std::int32_t v) override { b.Width = v; }
-  void SetHeight(std::int32_t v) override { b.Height = v; }
-  sm::WindowBounds b{100, 200, 500, 400};
+  Bounds() { b = sm::WindowBounds{100, 200, 500, 400}; }
 };
 
 bool SameFields(const sm::FormFields& a, const sm::FormFields& b) {
@@ -250,9 +202,10 @@ bool SameShot(const sm::ShotSettings& a, const sm::ShotSettings& b) {
 
 void CheckSettingsRound(std::string_view bytes) {
   constexpr std::int32_t kScreenW = 1920, kScreenH = 1080;
-  MemoryFiles files;
-  files.content = std::string(bytes);
+  sm::fake::MemoryFiles files;
+  files.decodeAnsi = Latin1;
   const WString path = sm::SettingsPathFor(files.ExecutablePath());
+  files.files[path] = std::string(bytes);
 
   Bounds form;
   sm::ShotSettings shot;
@@ -267,7 +220,7 @@ void CheckSettingsRound(std::string_view bytes) {
                                       u"BlkName1",   u"BlkName2",    u"AttName1",     u"AttName2",
                                       u"AttFlag1",   u"AttFlag2",    u"ActiveFlag",   u"CmtDispFlag",
                                       u"CmtGetFlag", u"LispFileName", u"LispCmdName", u"LispCommand"};
-  const std::vector<WString> after = SplitLines(sm::DecodeIniBytes(files.content, Latin1));
+  const std::vector<WString> after = SplitLines(sm::DecodeIniBytes(files.files[path], Latin1));
   std::size_t at = 0;
   for (const WString& line : SplitLines(sm::DecodeIniBytes(bytes, Latin1))) {
     const WStringView t = TrimBlanks(line);

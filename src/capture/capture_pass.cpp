@@ -1,7 +1,9 @@
+#include "capture/capture_pass.h"
+
 #include <optional>
 
 #include "capture/block_attribute.h"
-#include "capture/capture_context.h"
+#include "capture/own_windows_out_of_grab.h"
 #include "core/capture_geometry.h"
 #include "core/dxf_scan.h"
 #include "core/grid_layout.h"
@@ -30,6 +32,13 @@ void SendZoomCommands(CaptureContext& ctx, const CaptureGeometry& g) {
   const WString limMax = ctx.link.GetSysVar(u"LIMMAX");
   ctx.link.SendCommand(WindowZoomCommand(limMin, limMax));
   ctx.link.SendCommand(FactorZoomCommand(g.F));
+}
+
+// GrabScreen with the program's own windows kept out of the grabbed area.
+void GrabWithoutOwnWindows(CaptureContext& ctx, std::int32_t x, std::int32_t y, Bitmap& into) {
+  const ScreenRect area{x, y, x + into.Width(), y + into.Height()};
+  OwnWindowsOutOfGrab clear(ctx.os.windows, ctx.os.clock, area);
+  ctx.os.screen.Grab(x, y, into.Width(), into.Height(), into);
 }
 
 void ReleaseThumbnails(DwgBitmapList& bitmaps) {
@@ -88,7 +97,7 @@ void CaptureDrawing(CaptureContext& ctx, const CaptureGeometry& g, std::size_t i
   if (!stop.Asked()) {
     ctx.DwgBitmaps[i] = std::make_unique<Bitmap>(ctx.settings.BmpWidth, ctx.settings.BmpHeight);
     Bitmap& thumb = *ctx.DwgBitmaps[i];
-    ctx.os.screen.Grab(g.GX, g.GY, thumb.Width(), thumb.Height(), thumb);
+    GrabWithoutOwnWindows(ctx, g.GX, g.GY, thumb);
     ctx.ui.PassGrabbed(static_cast<std::int32_t>(i));
   }
   link.SendCommand(kZoomPreviousCommand);
@@ -135,7 +144,7 @@ void RunCapturePass(CaptureContext& ctx) {
   auto& link = ctx.link;
   ReleaseThumbnails(ctx.DwgBitmaps);
   if (link.FindAcadWnd() == 0) return;
-  if (win.IsIconic(link.AcadWnd)) win.OpenIcon(link.AcadWnd);
+  if (win.IsIconic(link.AcadWnd)) win.RestoreMinimised(link.AcadWnd);
   win.SetForegroundWindow(link.AcadWnd);
   link.FindMdiClient();
   link.FindViewWnd();
@@ -191,7 +200,7 @@ void RunRecapture(CaptureContext& ctx) {
     SendZoomCommands(ctx, *g);
     ctx.os.clock.Sleep(500);
     if (Bitmap* thumb = ThumbnailAt(ctx.DwgBitmaps, b)) {
-      ctx.os.screen.Grab(g->GX, g->GY, thumb->Width(), thumb->Height(), *thumb);
+      GrabWithoutOwnWindows(ctx, g->GX, g->GY, *thumb);
     }
     link.SendCommand(kZoomPreviousCommand);
     ctx.ui.RepaintGrid();
@@ -200,17 +209,6 @@ void RunRecapture(CaptureContext& ctx) {
   ctx.ui.GridClientToScreen(x, y);
   win.SetCursorPos(x, y);
   win.SetForegroundWindow(ctx.ui.FormHandle());
-}
-
-void ActivateDrawing(CaptureContext& ctx) {
-  auto& link = ctx.link;
-  const std::int64_t n = CellNumber(ctx.ui.GridCol(), ctx.ui.GridRow(), ctx.ui.GridColCount());
-  if (n < 0 || n >= static_cast<std::int64_t>(ctx.DwgDocs.size())) return;
-  if (link.FindAcadWnd() == 0) return;
-  link.FindMdiClient();
-  ctx.os.windows.MdiActivate(link.MdiClientWnd, ctx.DwgDocs[static_cast<std::size_t>(n)].Hnd);
-  ctx.os.windows.SetForegroundWindow(ctx.settings.ActiveFlag ? link.AcadWnd : ctx.ui.GridHandle());
-  ctx.ui.SetComboItemIndex(static_cast<std::int32_t>(n));
 }
 
 }  // namespace sm

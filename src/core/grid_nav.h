@@ -41,8 +41,4 @@ struct GridCell {
 GridCell MoveByKey(GridKey key, bool ctrl, GridCell current, std::int32_t colCount,
                    std::int32_t rowCount, std::int32_t visibleRows);
 
-// A length designed for 96 pixels per inch at `dpi`, rounded half away from zero
-// like MulDiv.
-std::int32_t ScaleForDpi(std::int32_t value, std::uint32_t dpi);
-
 }  // namespace sm

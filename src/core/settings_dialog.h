@@ -2,7 +2,8 @@
 // The settings dialog as plain state: what its edits hold, which check boxes are checked
 // and which controls are enabled. The window shows this state; the couplings between the
 // check boxes and the filling and reading back of the settings are worked out here.
-#include "core/drawing_list.h"
+#include "core/form_fields.h"
+#include "core/shot_settings.h"
 #include "core/text.h"
 
 namespace sm {

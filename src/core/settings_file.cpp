@@ -7,7 +7,7 @@
 
 #include "core/ini_document.h"
 #include "core/int_rule.h"
-#include "platform/services.h"
+#include "core/files.h"
 
 namespace sm {
 

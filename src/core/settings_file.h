@@ -7,8 +7,9 @@
 
 #include <vector>
 
-#include "core/drawing_list.h"
+#include "core/form_fields.h"
 #include "core/monitor_fit.h"
+#include "core/shot_settings.h"
 #include "core/text.h"
 
 namespace sm {

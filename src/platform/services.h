@@ -1,15 +1,16 @@
 #pragma once
 // The seam between the program's logic and Windows. Everything that touches a window,
-// the clock, the screen or a file goes through these interfaces: the Win32 side lives
-// in platform/win32, a scripted fake in platform/fake for the native tests.
+// the clock, the screen or a file goes through these interfaces (Files is declared in the
+// core, which reads the settings through it): the Win32 side lives in platform/win32, the
+// scripted fakes for the native tests in tests/support.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/bitmap.h"
-#include "core/drawing_list.h"  // Hwnd
-#include "core/dxf_stream.h"    // ByteSource
+#include "core/files.h"
+#include "core/hwnd.h"
 #include "core/text.h"
 
 namespace sm {
@@ -38,10 +39,20 @@ class WindowServices {
   virtual Hwnd RelativeOf(Hwnd wnd, Relative which) = 0;  // 0 for none or a dead handle
   virtual bool IsWindow(Hwnd wnd) = 0;
   virtual bool IsIconic(Hwnd wnd) = 0;
-  virtual void OpenIcon(Hwnd wnd) = 0;
+  // Restores a minimised window of another program, bounded like the messages below: a
+  // hung program stays minimised (false) instead of keeping the caller waiting.
+  virtual bool RestoreMinimised(Hwnd wnd) = 0;
   virtual bool SetForegroundWindow(Hwnd wnd) = 0;
   virtual bool GetWindowRect(Hwnd wnd, ScreenRect& rect) = 0;
   virtual bool SetCursorPos(std::int32_t x, std::int32_t y) = 0;
+
+  // The program's own top-level windows that can be seen (visible, not minimised).
+  virtual std::vector<Hwnd> OwnVisibleWindows() = 0;
+  // Moves one of them to (left, top) without resizing, activating or re-stacking it.
+  virtual bool MoveOwnWindow(Hwnd wnd, std::int32_t left, std::int32_t top) = 0;
+  // Leaves one of them out of screen copies (exclude) or takes it back in. False where
+  // Windows cannot do this, or cannot be trusted to.
+  virtual bool ExcludeFromScreenCopy(Hwnd wnd, bool exclude) = 0;
 
   // Messages to another program's windows, each bounded by a time-out.
   virtual std::int64_t GetTextLength(Hwnd ctl) = 0;            // WM_GETTEXTLENGTH; 0 when not answered
@@ -85,36 +96,6 @@ class Screen {
                     Bitmap& into) = 0;
   virtual std::int32_t PrimaryWidth() = 0;   // GetSystemMetrics(SM_CXSCREEN)
   virtual std::int32_t PrimaryHeight() = 0;  // GetSystemMetrics(SM_CYSCREEN)
-};
-
-// Raised by file reads that fail; carries the path for the message.
-struct FileError {
-  WString path;
-  std::string what;
-};
-
-// What reading an exported drawing needs: its bytes in pieces and its ANSI text.
-class ReadOnlyFiles {
- public:
-  virtual ~ReadOnlyFiles() = default;
-  // Opens the file for reading in pieces, denying others write access until the reader
-  // is destroyed. Null (with error filled) when the file cannot be opened; the reader's
-  // Read and Rewind throw FileError.
-  virtual std::unique_ptr<ByteSource> OpenRead(const WString& path, std::string& error) = 0;
-  // Text in the system's ANSI code page to UTF-16.
-  virtual WString DecodeAnsi(std::string_view bytes) = 0;
-};
-
-class Files : public ReadOnlyFiles {
- public:
-  virtual WString ExecutablePath() = 0;
-  virtual bool Delete(const WString& path) = 0;
-  virtual bool IsFile(const WString& path) = 0;  // exists and is not a folder
-  // Whole file into bytes, opened denying others write access. Returns false (and fills
-  // error) when the file cannot be opened or read.
-  virtual bool ReadAll(const WString& path, std::string& bytes, std::string& error) = 0;
-  // Replaces the file as a whole (temporary file beside it, then rename over it).
-  virtual bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) = 0;
 };
 
 // What the program's logic gets handed: one reference per service.

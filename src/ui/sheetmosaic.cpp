@@ -4,10 +4,10 @@
 #include <commctrl.h>
 
 #include "ui/sheetmosaic_unit.h"
-#include "ui/win/dpi.h"
+#include "ui/forms/dpi.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  sm::win::EnablePerMonitorDpiAwareness();
+  sm::forms::EnablePerMonitorDpiAwareness();
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
 
@@ -29,7 +29,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
     exitCode = static_cast<int>(msg.wParam);
   } catch (...) {
-    sm::win::ReportCurrentException(nullptr);
+    sm::forms::ReportCurrentException(nullptr);
     exitCode = 1;
   }
   return exitCode;

@@ -1,6 +1,6 @@
 #include "ui/sheetmosaic_cfg_unit.h"
 
-#include "ui/win/gdi.h"
+#include "platform/win32/gdi.h"
 
 namespace sm {
 
@@ -12,41 +12,41 @@ namespace {
 constexpr int kClientWidth = 267;
 constexpr int kClientHeight = 501;
 
-constexpr win::DesignRect kGroupBox1{8, 4, 249, 133};
-constexpr win::DesignRect kCheckBox3{11, 24, 158, 17};
-constexpr win::DesignRect kLabel1{102, 47, 45, 13};
-constexpr win::DesignRect kLabel2{181, 47, 36, 13};
-constexpr win::DesignRect kCheckBox1{29, 64, 75, 25};
-constexpr win::DesignRect kEdit1{102, 66, 67, 21};
-constexpr win::DesignRect kEdit2{175, 66, 63, 21};
-constexpr win::DesignRect kCheckBox2{29, 88, 75, 25};
-constexpr win::DesignRect kEdit3{102, 90, 67, 21};
-constexpr win::DesignRect kEdit4{175, 90, 63, 21};
+constexpr forms::DesignRect kGroupBox1{8, 4, 249, 133};
+constexpr forms::DesignRect kCheckBox3{11, 24, 158, 17};
+constexpr forms::DesignRect kLabel1{102, 47, 45, 13};
+constexpr forms::DesignRect kLabel2{181, 47, 36, 13};
+constexpr forms::DesignRect kCheckBox1{29, 64, 75, 25};
+constexpr forms::DesignRect kEdit1{102, 66, 67, 21};
+constexpr forms::DesignRect kEdit2{175, 66, 63, 21};
+constexpr forms::DesignRect kCheckBox2{29, 88, 75, 25};
+constexpr forms::DesignRect kEdit3{102, 90, 67, 21};
+constexpr forms::DesignRect kEdit4{175, 90, 63, 21};
 
-constexpr win::DesignRect kGroupBox2{8, 143, 249, 138};
-constexpr win::DesignRect kLabel3{31, 17, 70, 13};
-constexpr win::DesignRect kEdit5{117, 14, 121, 21};
-constexpr win::DesignRect kLabel4{31, 41, 78, 13};
-constexpr win::DesignRect kEdit6{117, 38, 121, 21};
-constexpr win::DesignRect kLabel6{31, 65, 73, 13};
-constexpr win::DesignRect kEdit7{117, 62, 121, 21};
-constexpr win::DesignRect kLabel8{31, 89, 73, 13};
-constexpr win::DesignRect kEdit8{117, 86, 121, 21};
-constexpr win::DesignRect kCheckBox5{14, 112, 224, 17};
+constexpr forms::DesignRect kGroupBox2{8, 143, 249, 138};
+constexpr forms::DesignRect kLabel3{31, 17, 70, 13};
+constexpr forms::DesignRect kEdit5{117, 14, 121, 21};
+constexpr forms::DesignRect kLabel4{31, 41, 78, 13};
+constexpr forms::DesignRect kEdit6{117, 38, 121, 21};
+constexpr forms::DesignRect kLabel6{31, 65, 73, 13};
+constexpr forms::DesignRect kEdit7{117, 62, 121, 21};
+constexpr forms::DesignRect kLabel8{31, 89, 73, 13};
+constexpr forms::DesignRect kEdit8{117, 86, 121, 21};
+constexpr forms::DesignRect kCheckBox5{14, 112, 224, 17};
 
-constexpr win::DesignRect kGroupBox3{8, 287, 249, 42};
-constexpr win::DesignRect kCheckBox4{16, 20, 230, 17};
+constexpr forms::DesignRect kGroupBox3{8, 287, 249, 42};
+constexpr forms::DesignRect kCheckBox4{16, 20, 230, 17};
 
-constexpr win::DesignRect kGroupBox4{8, 336, 251, 105};
-constexpr win::DesignRect kLabel5{14, 24, 83, 13};
-constexpr win::DesignRect kEdit9{102, 21, 136, 21};
-constexpr win::DesignRect kLabel7{16, 46, 59, 13};
-constexpr win::DesignRect kEdit10{102, 45, 136, 21};
-constexpr win::DesignRect kLabel9{16, 70, 59, 13};
-constexpr win::DesignRect kEdit11{102, 69, 136, 21};
+constexpr forms::DesignRect kGroupBox4{8, 336, 251, 105};
+constexpr forms::DesignRect kLabel5{14, 24, 83, 13};
+constexpr forms::DesignRect kEdit9{102, 21, 136, 21};
+constexpr forms::DesignRect kLabel7{16, 46, 59, 13};
+constexpr forms::DesignRect kEdit10{102, 45, 136, 21};
+constexpr forms::DesignRect kLabel9{16, 70, 59, 13};
+constexpr forms::DesignRect kEdit11{102, 69, 136, 21};
 
-constexpr win::DesignRect kButton1{44, 460, 75, 25};
-constexpr win::DesignRect kButton2{125, 460, 75, 25};
+constexpr forms::DesignRect kButton1{44, 460, 75, 25};
+constexpr forms::DesignRect kButton2{125, 460, 75, 25};
 
 // How far right (96 DPI, in the parent) a caption may grow before it would run under the
 // next control or the group's frame. The design's widths were measured with a narrower
@@ -55,22 +55,22 @@ constexpr win::DesignRect kButton2{125, 460, 75, 25};
 constexpr int kGroupInner = 246;
 constexpr int kBeforeEdit1 = 100, kBeforeEdit2 = 173, kBeforeSizeEdits = 115, kBeforeCommandEdits = 100;
 
-int CaptionWidth96(win::Window& control, HFONT font, int extra96) {
-  const win::WindowDc dc(control.Handle());
+int CaptionWidth96(forms::Window& control, HFONT font, int extra96) {
+  const win32::WindowDc dc(control.Handle());
   if (!dc) return 0;
-  const win::SelectGuard select(dc.Get(), font);
+  const win32::SelectGuard select(dc.Get(), font);
   const WString text = control.Text();
   // Measured the way the controls draw their captions, glyphs from linked fonts included.
   RECT r{0, 0, 0, 0};
-  DrawTextW(dc.Get(), win::Wide(text), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextW(dc.Get(), win32::Wide(text), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   const int dpi = static_cast<int>(control.Dpi());
   return ((r.right - r.left) * 96 + dpi - 1) / dpi + extra96;
 }
 
 }  // namespace
 
-TForm3::TForm3(win::Form& owner) {
-  win::FormOptions options;
+TForm3::TForm3(forms::Form& owner) {
+  forms::FormOptions options;
   options.caption = u"設定";
   options.clientWidth96 = kClientWidth;
   options.clientHeight96 = kClientHeight;
@@ -113,8 +113,8 @@ void TForm3::CreateControls() {
   GroupBox3.Create(*this, kGroupBox3, u"動作");
   CheckBox4.Create(GroupBox3, kCheckBox4, u"ダブルクリックで Autocad をアクティブにする", state_.CheckBox4());
 
-  Button1.Create(*this, kButton1, u"OK", win::mrOk);
-  Button2.Create(*this, kButton2, u"キャンセル", win::mrCancel);
+  Button1.Create(*this, kButton1, u"OK", forms::mrOk);
+  Button2.Create(*this, kButton2, u"キャンセル", forms::mrCancel);
 
   // Shown, never editable: a disabled group takes no input for anything inside it.
   GroupBox4.Create(*this, kGroupBox4, u"コマンド");
@@ -133,10 +133,10 @@ void TForm3::CreateControls() {
   FitCaption(CheckBox1, kBeforeEdit1, box);
   FitCaption(CheckBox2, kBeforeEdit1, box);
   FitCaption(CheckBox3, kGroupInner, box);
-  for (win::Label* label : {&Label3, &Label4, &Label6, &Label8}) FitCaption(*label, kBeforeSizeEdits, 0);
+  for (forms::Label* label : {&Label3, &Label4, &Label6, &Label8}) FitCaption(*label, kBeforeSizeEdits, 0);
   FitCaption(CheckBox5, kGroupInner, box);
   FitCaption(CheckBox4, kGroupInner, box);
-  for (win::Label* label : {&Label5, &Label7, &Label9}) FitCaption(*label, kBeforeCommandEdits, 0);
+  for (forms::Label* label : {&Label5, &Label7, &Label9}) FitCaption(*label, kBeforeCommandEdits, 0);
 }
 
 void TForm3::CheckBox1Click() {
@@ -160,7 +160,7 @@ CheckBoxStates TForm3::ShownChecks() const {
 
 void TForm3::ShowState(bool withTexts) {
   // The state has run the couplings already; the controls only follow it.
-  win::Event<>::Suppress quiet1(CheckBox1.OnClick), quiet2(CheckBox2.OnClick), quiet3(CheckBox3.OnClick);
+  forms::Event<>::Suppress quiet1(CheckBox1.OnClick), quiet2(CheckBox2.OnClick), quiet3(CheckBox3.OnClick);
   CheckBox1.SetChecked(state_.CheckBox1());
   CheckBox2.SetChecked(state_.CheckBox2());
   CheckBox3.SetChecked(state_.CheckBox3());
@@ -213,8 +213,8 @@ void TForm3::ReadBack(ShotSettings& shot, FormFields& fields) {
   state_.ReadBack(shot, fields);
 }
 
-void TForm3::FitCaption(win::Window& control, int maxRight96, int extra96) {
-  win::DesignRect bounds = control.DesignBounds();
+void TForm3::FitCaption(forms::Window& control, int maxRight96, int extra96) {
+  forms::DesignRect bounds = control.DesignBounds();
   const int room = maxRight96 - bounds.left;
   int needed = CaptionWidth96(control, control.FontHandle(), extra96);
   if (needed <= bounds.width) return;

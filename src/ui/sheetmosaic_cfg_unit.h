@@ -8,30 +8,31 @@
 #include <utility>
 #include <vector>
 
-#include "core/drawing_list.h"
+#include "core/form_fields.h"
+#include "core/shot_settings.h"
 #include "core/settings_dialog.h"
-#include "ui/win/button.h"
-#include "ui/win/check_box.h"
-#include "ui/win/edit.h"
-#include "ui/win/font.h"
-#include "ui/win/form.h"
-#include "ui/win/group_box.h"
-#include "ui/win/label.h"
+#include "ui/forms/button.h"
+#include "ui/forms/check_box.h"
+#include "ui/forms/edit.h"
+#include "ui/forms/font.h"
+#include "ui/forms/form.h"
+#include "ui/forms/group_box.h"
+#include "ui/forms/label.h"
 
 namespace sm {
 
-class TForm3 : public win::Form {
+class TForm3 : public forms::Form {
  public:
   // Made hidden, in the design state, owned by the main window.
-  explicit TForm3(win::Form& owner);
+  explicit TForm3(forms::Form& owner);
   ~TForm3() override;
 
   // Controls, by their design names.
-  win::GroupBox GroupBox1, GroupBox2, GroupBox3, GroupBox4;
-  win::Label Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9;
-  win::Edit Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11;
-  win::CheckBox CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5;
-  win::Button Button1, Button2;
+  forms::GroupBox GroupBox1, GroupBox2, GroupBox3, GroupBox4;
+  forms::Label Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9;
+  forms::Edit Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11;
+  forms::CheckBox CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5;
+  forms::Button Button1, Button2;
 
   // Handlers of the design.
   void CheckBox1Click();
@@ -55,13 +56,13 @@ class TForm3 : public win::Form {
   CheckBoxStates ShownChecks() const;
   // Lets a caption grow up to maxRight96 (in the parent, 96 DPI), and where that is not
   // enough gives the control a smaller face; extra96 is room beside the text (a box).
-  void FitCaption(win::Window& control, int maxRight96, int extra96);
+  void FitCaption(forms::Window& control, int maxRight96, int extra96);
 
   SettingsDialogState state_;
   HWND lastFocus_ = nullptr;
-  std::array<win::Font, 3> smallFonts_{win::Font(L"Tahoma", -10), win::Font(L"Tahoma", -9),
-                                       win::Font(L"Tahoma", -8)};
-  std::vector<std::pair<win::Window*, std::size_t>> smallCaptions_;
+  std::array<forms::Font, 3> smallFonts_{forms::Font(L"Tahoma", -10), forms::Font(L"Tahoma", -9),
+                                       forms::Font(L"Tahoma", -8)};
+  std::vector<std::pair<forms::Window*, std::size_t>> smallCaptions_;
 };
 
 // The dialog while N3Click runs; nullptr otherwise.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ui/sheetmosaic_unit.h"
-#include "ui/win/busy_pump.h"
+#include "ui/forms/busy_pump.h"
 
 namespace sm {
 
@@ -53,7 +53,7 @@ void TForm2::PassEnded() {
 }
 
 bool TForm2::BetweenSteps() {
-  if (!win::PumpWhileBusy(SpeedButton1.Handle())) {
+  if (!forms::PumpWhileBusy(SpeedButton1.Handle())) {
     // The program is being ended.
     stopAsked_ = true;
   }
@@ -70,7 +70,7 @@ LRESULT TForm2::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     closeAfterPass_ = true;
     return 0;
   }
-  return win::Form::HandleMessage(msg, wp, lp);
+  return forms::Form::HandleMessage(msg, wp, lp);
 }
 
 }  // namespace sm

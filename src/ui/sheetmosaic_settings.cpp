@@ -15,7 +15,7 @@ namespace {
 // or sizes the window at once.
 class MainFormBounds final : public FormBounds {
  public:
-  explicit MainFormBounds(win::Form& form) : form_(form) {}
+  explicit MainFormBounds(forms::Form& form) : form_(form) {}
   std::int32_t Top() const override { return form_.Top(); }
   std::int32_t Left() const override { return form_.Left(); }
   std::int32_t Width() const override { return form_.Width(); }
@@ -26,13 +26,13 @@ class MainFormBounds final : public FormBounds {
   void SetHeight(std::int32_t value) override { form_.SetHeight(value); }
 
  private:
-  win::Form& form_;
+  forms::Form& form_;
 };
 
 // The bounds to store. A minimised window reports the icon's parking place; what the
 // user gets back next time is the place it had before it was minimised. The placement
 // gives that in workspace coordinates, which the file must not hold: it holds screen ones.
-WindowBounds StoredBounds(win::Form& form) {
+WindowBounds StoredBounds(forms::Form& form) {
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
   if (IsIconic(form.Handle()) && GetWindowPlacement(form.Handle(), &placement)) {
@@ -60,7 +60,7 @@ void TForm2::WriteSettingsFile() {
   if (!result.ok) {
     // The main window is on its way out; the box stands on its own.
     const WString text = WriteFailedMessage(result.path);
-    MessageBoxW(nullptr, win::Wide(text), L"Sheetmosaic", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    MessageBoxW(nullptr, win32::Wide(text), L"Sheetmosaic", MB_OK | MB_ICONERROR | MB_TASKMODAL);
   }
 }
 
@@ -73,7 +73,7 @@ void TForm2::N3Click() {
   Form3 = scope.dialog.get();
 
   Form3->Fill(Shot, *this);
-  if (Form3->ShowModal() != win::mrOk) return;
+  if (Form3->ShowModal() != forms::mrOk) return;
   Form3->ReadBack(Shot, *this);
   N2.SetCaption(LspCmdName);
   SpeedButton2.SetCaption(LspCmdName);

@@ -12,15 +12,15 @@ namespace {
 // The window's design at 96 DPI (left, top, width, height inside the parent's client area).
 constexpr int kClientWidth = 747;
 constexpr int kClientHeight = 507;
-constexpr win::DesignRect kPanel1{0, 0, 747, 52};
-constexpr win::DesignRect kSpeedButton1{4, 2, 57, 22};
-constexpr win::DesignRect kSpeedButton2{64, 2, 86, 22};
-constexpr win::DesignRect kSpeedButton3{156, -1, 46, 22};
-constexpr win::DesignRect kComboBox1{4, 27, 737, 21};
+constexpr forms::DesignRect kPanel1{0, 0, 747, 52};
+constexpr forms::DesignRect kSpeedButton1{4, 2, 57, 22};
+constexpr forms::DesignRect kSpeedButton2{64, 2, 86, 22};
+constexpr forms::DesignRect kSpeedButton3{156, -1, 46, 22};
+constexpr forms::DesignRect kComboBox1{4, 27, 737, 21};
 // To the right of the buttons, above the drop-down list.
-constexpr win::DesignRect kProgressBar1{208, 4, 160, 17};
-constexpr win::DesignRect kLabel1{374, 6, 367, 16};
-constexpr win::DesignRect kDrawGrid1{0, 52, 747, 455};
+constexpr forms::DesignRect kProgressBar1{208, 4, 160, 17};
+constexpr forms::DesignRect kLabel1{374, 6, 367, 16};
+constexpr forms::DesignRect kDrawGrid1{0, 52, 747, 455};
 constexpr int kComboDropDownCount = 20;
 // The grid's design cell size and counts; FormCreate sets the cell size anew.
 constexpr int kGridColCount = 2, kGridRowCount = 2, kGridColWidth = 240, kGridRowHeight = 200;
@@ -31,7 +31,7 @@ constexpr COLORREF kGray = RGB(128, 128, 128);
 
 // The grid's context menu, in its order; "-" is a separator.
 struct MenuEntry {
-  win::MenuItem TForm2::*item;
+  forms::MenuItem TForm2::*item;
   const char16_t* caption;
   void (TForm2::*handler)();
 };
@@ -49,7 +49,7 @@ const MenuEntry kPopupMenu1[] = {
 
 TForm2::TForm2(SheetmosaicModule& module)
     : DwgDocs(module.DwgDocs), DwgBitmaps(module.DwgBitmaps), Shot(module.Shot), module_(module) {
-  win::FormOptions options;
+  forms::FormOptions options;
   options.caption = u"Sheetmosaic 2015/04/28";
   options.clientWidth96 = kClientWidth;
   options.clientHeight96 = kClientHeight;
@@ -66,7 +66,7 @@ TForm2::~TForm2() { Destroy(); }
 
 void TForm2::CreateControls() {
   Panel1.Create(*this, kPanel1);
-  Panel1.SetAlign(win::Align::Top);
+  Panel1.SetAlign(forms::Align::Top);
   SpeedButton1.Create(Panel1, kSpeedButton1, u"キャプチャ");
   SpeedButton2.Create(Panel1, kSpeedButton2, u"連続コマンド");
   SpeedButton3.Create(Panel1, kSpeedButton3, u"設定");
@@ -78,9 +78,9 @@ void TForm2::CreateControls() {
   Label1.SetAnchorRight(kPanel1.width);
   Label1.SetVisible(false);
   DrawGrid1.Create(*this, kDrawGrid1, kGridColCount, kGridRowCount, kGridColWidth, kGridRowHeight);
-  DrawGrid1.SetAlign(win::Align::Client);
+  DrawGrid1.SetAlign(forms::Align::Client);
 
-  std::vector<win::PopupMenu::Entry> entries;
+  std::vector<forms::PopupMenu::Entry> entries;
   for (const MenuEntry& e : kPopupMenu1) entries.push_back({&(this->*e.item), e.caption});
   PopupMenu1.Build(entries);
   DrawGrid1.SetPopupMenu(&PopupMenu1);
@@ -113,27 +113,12 @@ void TForm2::WireEvents() {
 void TForm2::FormCreate() {
   DwgBitmaps.clear();
   DwgDocs.clear();
-  Shot.BmpHeight = 168;
-  Shot.BmpWidth = 240;
-  Shot.TitleHeight1 = 20;
-  Shot.TitleHeight2 = 42;
+  // The defaults live with the settings' declarations; the settings file then overrides them.
+  Shot = ShotSettings{};
+  static_cast<FormFields&>(*this) = FormFields{};
   DrawGrid1.SetDefaultColWidth(Shot.BmpWidth);
   // A fixed 20 for the title, not TitleHeight1.
   DrawGrid1.SetDefaultRowHeight(Shot.BmpHeight + 20);
-  BlkName = u"TITLE";
-  AttName = u"ZSHEET";
-  BlkName1 = BlkName;
-  AttName1 = AttName;
-  BlkName2 = BlkName;
-  AttName2 = u"ZITEM9";
-  AttFlag1 = true;
-  AttFlag2 = false;
-  Shot.ActiveFlag = true;
-  Shot.CmtDispFlag = false;
-  Shot.CmtGetFlag = true;
-  LspFileName.clear();
-  LspCmdName.clear();
-  LspCommand.clear();
   ReadSettingsFile();
   N2.SetCaption(LspCmdName);
   SpeedButton2.SetCaption(LspCmdName);
@@ -155,7 +140,7 @@ void TForm2::FormResize() {
 }
 
 void TForm2::DrawGrid1DrawCell(int ACol, int ARow, const RECT& Rect) {
-  win::Canvas& canvas = DrawGrid1.GetCanvas();
+  forms::Canvas& canvas = DrawGrid1.GetCanvas();
   const std::int64_t n = CellNumber(ACol, ARow, DrawGrid1.ColCount());
   std::int64_t b = -1;
   if (n >= 0 && n < static_cast<std::int64_t>(DwgDocs.size())) b = DwgDocs[static_cast<std::size_t>(n)].Index;

@@ -6,19 +6,21 @@
 #include "capture/capture_context.h"
 #include "capture/capture_ui.h"
 #include "core/drawing_list.h"
+#include "core/form_fields.h"
 #include "core/grid_layout.h"
+#include "core/shot_settings.h"
 #include "core/type_ahead.h"
 #include "link/acad_link.h"
 #include "platform/win32/win32_services.h"
-#include "ui/win/combo_box.h"
-#include "ui/win/draw_grid.h"
-#include "ui/win/form.h"
-#include "ui/win/panel.h"
-#include "ui/win/label.h"
-#include "ui/win/popup_menu.h"
-#include "ui/win/progress_bar.h"
-#include "ui/win/speed_button.h"
-#include "ui/win/taskbar_progress.h"
+#include "ui/forms/combo_box.h"
+#include "ui/forms/draw_grid.h"
+#include "ui/forms/form.h"
+#include "ui/forms/panel.h"
+#include "ui/forms/label.h"
+#include "ui/forms/popup_menu.h"
+#include "ui/forms/progress_bar.h"
+#include "ui/forms/speed_button.h"
+#include "ui/forms/taskbar_progress.h"
 
 namespace sm {
 
@@ -34,7 +36,7 @@ struct SheetmosaicModule {
   AcadLink Link{Os.windows, Os.clock};
 };
 
-class TForm2 : public win::Form, public FormFields, public CaptureUi {
+class TForm2 : public forms::Form, public FormFields, public CaptureUi {
  public:
   explicit TForm2(SheetmosaicModule& module);
   ~TForm2() override;
@@ -45,17 +47,17 @@ class TForm2 : public win::Form, public FormFields, public CaptureUi {
   ShotSettings& Shot;
 
   // Controls, by their design names.
-  win::Panel Panel1;
-  win::SpeedButton SpeedButton1;
-  win::SpeedButton SpeedButton2;
-  win::SpeedButton SpeedButton3;
-  win::ComboBox ComboBox1;
+  forms::Panel Panel1;
+  forms::SpeedButton SpeedButton1;
+  forms::SpeedButton SpeedButton2;
+  forms::SpeedButton SpeedButton3;
+  forms::ComboBox ComboBox1;
   // The capture pass's progress, shown only while a pass runs.
-  win::ProgressBar ProgressBar1;
-  win::Label Label1;
-  win::DrawGrid DrawGrid1;
-  win::PopupMenu PopupMenu1;
-  win::MenuItem N2, N1, N3, N4, N5, N7, N8;
+  forms::ProgressBar ProgressBar1;
+  forms::Label Label1;
+  forms::DrawGrid DrawGrid1;
+  forms::PopupMenu PopupMenu1;
+  forms::MenuItem N2, N1, N3, N4, N5, N7, N8;
 
   // Handlers of the design.
   void FormCreate();
@@ -115,7 +117,7 @@ class TForm2 : public win::Form, public FormFields, public CaptureUi {
   bool stopAsked_ = false;
   bool closeAfterPass_ = false;
   std::int32_t passTotal_ = 0;
-  win::TaskbarProgress taskbar_;
+  forms::TaskbarProgress taskbar_;
   SheetmosaicModule& module_;
   void CreateControls();
   void WireEvents();

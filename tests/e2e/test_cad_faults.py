@@ -7,7 +7,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Session, main  # noqa: E402
+from harness import DriverError, Session, main  # noqa: E402
 from capture_support import CAPTURE_BUTTON, CaptureRig, pass_bound_s  # noqa: E402
 
 WHITE = (255, 255, 255)
@@ -27,6 +27,36 @@ class CadFaultsTest(unittest.TestCase):
             # The pass is over within one wait for the hung program and the query's pauses.
             rig.wait_until_idle(pass_bound_s(0, hung_waits=1))
             print("pass against a CAD program hung from the start: %.1f s" % (time.monotonic() - started))
+            self.assertEqual(rig.combo()["count"], 0)  # no screen size: nothing captured
+            self.finish(s, rig)
+
+    def test_minimised_is_restored_before_the_pass(self):
+        with Session("minimised_restored") as s:
+            rig = CaptureRig(s, ["A-101.dxf", "A-102.dxf"], ["--minimized"])
+            frame = rig.ready["frame"]
+            self.assertTrue(s.drv1("window-info", frame)["iconic"])
+            rig.capture(expected_items=2)
+            self.assertFalse(s.drv1("window-info", frame)["iconic"])
+            self.finish(s, rig)
+
+    def test_hung_while_minimised(self):
+        with Session("fault_hung_minimised") as s:
+            rig = CaptureRig(s, ["A-101.dxf", "A-102.dxf"], ["--minimized", "--hang-after", "0"])
+            frame = rig.ready["frame"]
+            # The first message the simulator takes, one of its test channel, hangs it.
+            with self.assertRaises(DriverError):
+                s.drv1("send-copydata", frame, 2, "hang", "--timeout-ms", 1000)
+            s.poll(lambda: rig.first("hang"), timeout=60, what="the simulator to hang")
+            self.assertTrue(s.drv1("window-info", frame)["iconic"])
+            self.assertEqual(s.drv1("foreground", rig.hwnd)["hwnd"], rig.hwnd)
+            s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
+            # Right after the restore the pass hands the foreground to the CAD program (Wine
+            # leaves none to a hung one): Sheetmosaic losing it proves that the click arrived
+            # and that the restore gave up on the hung program instead of waiting for it.
+            s.poll(lambda: s.drv1("foreground")["hwnd"] != rig.hwnd, timeout=180,
+                   what="the pass to get past the restore")
+            s.drv1("window-text", rig.hwnd, timeout=180)  # answers again once the pass is over
+            self.assertTrue(s.drv1("window-info", frame)["iconic"])
             self.assertEqual(rig.combo()["count"], 0)  # no screen size: nothing captured
             self.finish(s, rig)
 

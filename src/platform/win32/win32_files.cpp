@@ -6,11 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/win32/wide.h"
+
 namespace sm {
 
-namespace {
+using win32::Wide;
 
-const wchar_t* Wide(const WString& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+namespace {
 
 std::string LastErrorText(const char* step) {
   return std::string(step) + " failed, error " + std::to_string(GetLastError());

@@ -1,6 +1,6 @@
 #pragma once
 // The file side of the platform seam on Windows.
-#include "platform/services.h"
+#include "core/files.h"
 
 namespace sm {
 

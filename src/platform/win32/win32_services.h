@@ -2,16 +2,17 @@
 // The platform services over Win32.
 #include <windows.h>
 
+#include <vector>
+
 #include "core/hung_tracker.h"
 #include "platform/services.h"
+#include "platform/win32/wide.h"
 #include "platform/win32/win32_files.h"
 
 namespace sm::win32 {
 
 inline HWND ToHwnd(Hwnd h) { return reinterpret_cast<HWND>(h); }
 inline Hwnd FromHwnd(HWND h) { return reinterpret_cast<Hwnd>(h); }
-inline const wchar_t* Wide(const WString& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-inline WString FromWide(const wchar_t* s, std::size_t n) { return WString(reinterpret_cast<const char16_t*>(s), n); }
 
 class Win32WindowServices final : public WindowServices {
  public:
@@ -23,10 +24,13 @@ class Win32WindowServices final : public WindowServices {
   Hwnd RelativeOf(Hwnd wnd, Relative which) override;
   bool IsWindow(Hwnd wnd) override;
   bool IsIconic(Hwnd wnd) override;
-  void OpenIcon(Hwnd wnd) override;
+  bool RestoreMinimised(Hwnd wnd) override;
   bool SetForegroundWindow(Hwnd wnd) override;
   bool GetWindowRect(Hwnd wnd, ScreenRect& rect) override;
   bool SetCursorPos(std::int32_t x, std::int32_t y) override;
+  std::vector<Hwnd> OwnVisibleWindows() override;
+  bool MoveOwnWindow(Hwnd wnd, std::int32_t left, std::int32_t top) override;
+  bool ExcludeFromScreenCopy(Hwnd wnd, bool exclude) override;
   std::int64_t GetTextLength(Hwnd ctl) override;
   WString GetText(Hwnd ctl, std::int64_t capacity) override;
   bool SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_t* data, std::uint32_t byteCount) override;
@@ -63,8 +67,5 @@ struct Win32System {
   Win32Files files;
   Services services{windows, clock, screen, files};
 };
-
-// The text of the last Win32 error, for messages.
-std::string LastErrorText(DWORD code);
 
 }  // namespace sm::win32

@@ -64,7 +64,12 @@ Hwnd Win32WindowServices::RelativeOf(Hwnd wnd, Relative which) {
 
 bool Win32WindowServices::IsWindow(Hwnd wnd) { return wnd != 0 && ::IsWindow(ToHwnd(wnd)); }
 bool Win32WindowServices::IsIconic(Hwnd wnd) { return ::IsIconic(ToHwnd(wnd)); }
-void Win32WindowServices::OpenIcon(Hwnd wnd) { ::OpenIcon(ToHwnd(wnd)); }
+bool Win32WindowServices::RestoreMinimised(Hwnd wnd) {
+  // OpenIcon would wait for the window's thread without a bound; the system command that
+  // the task bar sends does the same restore through the bounded send.
+  DWORD_PTR result = 0;
+  return SendBounded(wnd, WM_SYSCOMMAND, SC_RESTORE, 0, result);
+}
 bool Win32WindowServices::SetForegroundWindow(Hwnd wnd) { return ::SetForegroundWindow(ToHwnd(wnd)); }
 
 bool Win32WindowServices::GetWindowRect(Hwnd wnd, ScreenRect& rect) {
@@ -79,17 +84,15 @@ bool Win32WindowServices::SetCursorPos(std::int32_t x, std::int32_t y) { return 
 bool Win32WindowServices::SendBounded(Hwnd target, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR& result) {
   result = 0;
   if (target == 0) return false;
-  const std::uint32_t pid = ProcessIdOf(target);
-  const LRESULT ok = ::SendMessageTimeoutW(ToHwnd(target), msg, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
-                                           hung_.BoundFor(pid), &result);
-  if (ok == 0) {
-    // A dead window fails at once; only a real time-out marks the program as hung.
-    if (::IsWindow(ToHwnd(target))) hung_.TimedOut(pid);
-    result = 0;
-    return false;
-  }
-  hung_.Answered(pid);
-  return true;
+  const bool answered = hung_.Send(
+      ProcessIdOf(target),
+      [&](std::uint32_t waitMs) {
+        return ::SendMessageTimeoutW(ToHwnd(target), msg, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG, waitMs,
+                                     &result) != 0;
+      },
+      [&] { return ::IsWindow(ToHwnd(target)) != 0; });
+  if (!answered) result = 0;
+  return answered;
 }
 
 std::int64_t Win32WindowServices::GetTextLength(Hwnd ctl) {

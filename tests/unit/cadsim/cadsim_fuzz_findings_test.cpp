@@ -9,24 +9,10 @@
 #include "core/command_line.h"
 #include "core/text.h"
 #include "core/view.h"
+#include "support/cadsim_command_host.h"
 
 namespace cadsim {
 namespace {
-
-class Host : public CommandHost {
- public:
-  Host() {
-    auto d = std::make_shared<Drawing>();
-    d->limMin = Point{0, 0};
-    d->limMax = Point{420, 297};
-    doc = MakeDocument(u"A-101.dwg", d);
-    SetViewSize(doc, 1600, 900);
-  }
-  Document* ActiveDocument() override { return &doc; }
-  void ViewChanged(Document&) override {}
-  void ExportDxf(Document&, const WString&, const std::string&, int) override {}
-  Document doc;
-};
 
 bool Drawable(const ViewState& v) {
   return std::isnormal(v.unitsPerPixel) && v.unitsPerPixel > 0 && std::isfinite(v.Left()) &&
@@ -46,7 +32,7 @@ class ZoomPastTheDoubles : public testing::TestWithParam<ZoomCase> {};
 // The painter divides by the scale and maps from the view's edges: a zoom that would make
 // either infinite or zero used to go through and turn every drawn point into NaN.
 TEST_P(ZoomPastTheDoubles, LeavesTheViewAsItWas) {
-  Host host;
+  FakeCommandHost host;
   CommandLine line(host);
   line.Type(GetParam().first);
   ASSERT_TRUE(Drawable(host.doc.view));

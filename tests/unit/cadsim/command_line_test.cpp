@@ -2,36 +2,10 @@
 
 #include "core/command_line.h"
 #include "core/text.h"
+#include "support/cadsim_command_host.h"
 
 namespace cadsim {
 namespace {
-
-struct Export {
-  WString path;
-  std::string version;
-  int precision;
-};
-
-class FakeHost : public CommandHost {
- public:
-  FakeHost() {
-    auto d = std::make_shared<Drawing>();
-    d->limMin = Point{0, 0};
-    d->limMax = Point{420, 297};
-    doc = MakeDocument(u"A-101.dwg", d);
-    SetViewSize(doc, 1600, 900);
-  }
-  Document* ActiveDocument() override { return &doc; }
-  void ViewChanged(Document&) override { ++viewChanges; }
-  void TextChanged() override { ++textChanges; }
-  void ExportDxf(Document&, const WString& path, const std::string& version, int precision) override {
-    exports.push_back({path, version, precision});
-  }
-  Document doc;
-  int viewChanges = 0;
-  int textChanges = 0;
-  std::vector<Export> exports;
-};
 
 class CommandLineTest : public testing::Test {
  protected:
@@ -42,7 +16,7 @@ class CommandLineTest : public testing::Test {
     std::size_t at = h.rfind("\r\n");
     return at == std::string::npos ? h : h.substr(at + 2);
   }
-  FakeHost host;
+  FakeCommandHost host;
   CommandLine cmd{host};
 };
 

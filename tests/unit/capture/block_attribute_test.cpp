@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "core/dxf_scan.h"
-#include "platform/fake/fake_cad.h"
+#include "support/fake_cad.h"
 
 namespace sm {
 namespace {
 
 using fake::FakeCad;
 using fake::FakeSystem;
+using fake::Activated;
+using fake::BroughtForward;
+using fake::CursorAt;
+using fake::Deleted;
+using fake::Grabbed;
+using fake::Sent;
+using fake::Slept;
 using ::testing::ElementsAre;
 
 const std::string kTitle =
@@ -39,10 +46,9 @@ TEST_F(BlockAttributeTest, ExportsWaitsOnceAndReadsTheValueAsWritten) {
   sys.files.files[path] = "stale";
   EXPECT_EQ(GetBlockAttribute(link, sys.files, sys.clock, u"TITLE", u"ZSHEET"), u"A-101 ");
   EXPECT_THAT(sys.log.Filter({"delete", "foreground", "copydata", "sleep"}),
-              ElementsAre("delete C:\\Tools\\Sheetmosaic.dxf", "foreground " + std::to_string(cad.frame),
-                          "copydata 1 24 \\u0003FILEDIA 0\\r",
-                          "copydata 1 86 DXFOUT\\rC:\\Tools\\Sheetmosaic.dxf\\rV 2004 16\\r",
-                          "copydata 1 24 'FILEDIA 1\\r", "sleep 500"));
+              ElementsAre(Deleted(u"C:\\Tools\\Sheetmosaic.dxf"), BroughtForward(cad.frame),
+                          Sent(u"\003FILEDIA 0\r"), Sent(u"DXFOUT\rC:\\Tools\\Sheetmosaic.dxf\rV 2004 16\r"),
+                          Sent(u"'FILEDIA 1\r"), Slept(500)));
   // The file stays beside the executable until the next export.
   EXPECT_TRUE(sys.files.IsFile(path));
 }
@@ -55,7 +61,7 @@ TEST_F(BlockAttributeTest, ReadsTheExportThroughTheStreamingReader) {
   EXPECT_EQ(sys.files.openReaders, 0);
 }
 
-TEST_F(BlockAttributeTest, ExtensionRuleForTheExportPath) {
+TEST_F(BlockAttributeTest, ExportPathIsTheExecutableWithItsLastExtensionReplaced) {
   sys.files.exePath = u"D:\\v1.2\\tool";
   EXPECT_EQ(DxfPathFor(sys.files), u"D:\\v1.2\\tool.dxf");
   sys.files.exePath = u"D:\\apps\\Sheet.Mosaic.exe";

@@ -3,9 +3,10 @@
 // main window as the capture sees it, and the shared drawing list and settings.
 #include <gtest/gtest.h>
 
-#include "capture/capture_context.h"
-#include "fake_ui.h"
-#include "platform/fake/fake_cad.h"
+#include "capture/capture_pass.h"
+#include "capture/drawing_activation.h"
+#include "support/fake_cad.h"
+#include "support/fake_ui.h"
 
 namespace sm::fake {
 

@@ -2,24 +2,31 @@
 #include <gtest/gtest.h>
 
 #include "capture_fixture.h"
+#include "core/hung_tracker.h"
 
 namespace sm {
 namespace {
 
 using fake::FakeCad;
 using fake::FakeSystem;
+using fake::Activated;
+using fake::BroughtForward;
+using fake::CursorAt;
+using fake::Deleted;
+using fake::Grabbed;
+using fake::Sent;
+using fake::Slept;
 using fake::FakeUi;
 using ::testing::ElementsAre;
+using ::testing::Contains;
 using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::SizeIs;
 
 std::string TitleBlockDxf(const std::string& sheet) {
   return "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nINSERT\r\n  8\r\n0\r\n 66\r\n     1\r\n  2\r\nTITLE\r\n"
          "  0\r\nATTRIB\r\n  1\r\n" + sheet + "\r\n  2\r\nZSHEET\r\n  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-}
-
-// The log line of one command text as sent: dwData 1 and the byte count with its terminator.
-std::string Sent(const WString& text) {
-  return "copydata 1 " + std::to_string(2 * (text.size() + 1)) + " " + fake::Escape(text);
 }
 
 class CapturePassTest : public fake::CaptureFixture {
@@ -27,7 +34,7 @@ class CapturePassTest : public fake::CaptureFixture {
   const WString dxfPath = u"C:\\Tools\\Sheetmosaic.dxf";
 };
 
-TEST_F(CapturePassTest, CapturesSortsAndReactivatesInTheDocumentedOrder) {
+TEST_F(CapturePassTest, CapturesEachDrawingThenSortsTheListAndReactivatesTheFormerDrawing) {
   const Hwnd a = cad.AddDrawing(u"A-110.dwg", TitleBlockDxf("10"), 0xAA0000);
   const Hwnd b = cad.AddDrawing(u"A-109.dwg", TitleBlockDxf("9"), 0x00BB00);
   cad.AddOtherChild(u"Drawing1.dwg");
@@ -41,36 +48,36 @@ TEST_F(CapturePassTest, CapturesSortsAndReactivatesInTheDocumentedOrder) {
   const std::string path = "C:\\\\Tools\\\\Sheetmosaic.dxf";
   auto perDrawing = [&](Hwnd child) {
     return std::vector<std::string>{
-        "mdiactivate " + std::to_string(child),
-        "sleep 600",
-        Sent(u"'SETVAR LIMMIN\r"), "sleep 100", Sent(u"\003"),
-        Sent(u"'SETVAR LIMMAX\r"), "sleep 100", Sent(u"\003"),
+        Activated(child),
+        Slept(600),
+        Sent(u"'SETVAR LIMMIN\r"), Slept(100), Sent(u"\003"),
+        Sent(u"'SETVAR LIMMAX\r"), Slept(100), Sent(u"\003"),
         Sent(u"\003ZOOM 420.0000,297.0000\r0.0000,0.0000\r"),
         Sent(u"\003ZOOM 0.187X\r"),
-        "sleep 500",
-        "grab 780,516 240x168",
+        Slept(500),
+        Grabbed(780, 516, 240, 168),
         Sent(u"\003ZOOM PRE\r"),
-        "sleep 300",
-        "delete C:\\Tools\\Sheetmosaic.dxf",
-        "foreground " + std::to_string(cad.frame),
+        Slept(300),
+        Deleted(u"C:\\Tools\\Sheetmosaic.dxf"),
+        BroughtForward(cad.frame),
         Sent(u"\003FILEDIA 0\r"),
         Sent(u"DXFOUT\r" + dxfPath + u"\rV 2004 16\r"),
         Sent(u"'FILEDIA 1\r"),
-        "sleep 500"};
+        Slept(500)};
   };
-  std::vector<std::string> expected = {"foreground " + std::to_string(cad.frame), "mdigetactive",
-                                       Sent(u"'SETVAR SCREENSIZE\r"), "sleep 100", Sent(u"\003"),
-                                       "sleep 100", "cursor 101,151", "mdigetactive"};
+  std::vector<std::string> expected = {BroughtForward(cad.frame), "mdigetactive",
+                                       Sent(u"'SETVAR SCREENSIZE\r"), Slept(100), Sent(u"\003"),
+                                       Slept(100), CursorAt(101, 151), "mdigetactive"};
   for (Hwnd h : {a, b, c}) {
     auto part = perDrawing(h);
     expected.insert(expected.end(), part.begin(), part.end());
   }
-  expected.push_back("mdiactivate " + std::to_string(b));
+  expected.push_back(Activated(b));
   expected.push_back("combo clear");
   expected.push_back("combo select 1");
   expected.push_back("FormResize");
   expected.push_back("ComboBox1Change");
-  expected.push_back("foreground " + std::to_string(ui.form));
+  expected.push_back(BroughtForward(ui.form));
   EXPECT_THAT(sys.log.Filter({"copydata", "sleep", "mdi", "grab", "cursor", "foreground", "delete", "combo", "Form",
                               "ComboBox1"}),
               ElementsAreArray(expected));
@@ -124,7 +131,9 @@ TEST_F(CapturePassTest, UnusableScreenSizeStopsAfterRebuildingTheList) {
   EXPECT_EQ(docs.size(), 1u);
   EXPECT_EQ(bitmaps.size(), 1u);
   EXPECT_EQ(bitmaps[0], nullptr);
-  EXPECT_TRUE(sys.log.Filter({"cursor", "combo", "FormResize", "copydata 1 28"}).empty());
+  EXPECT_TRUE(sys.log.Filter({"cursor", "combo", "FormResize"}).empty());
+  // Only the screen-size query went out: no limits query, no zoom.
+  EXPECT_THAT(sys.log.Filter({"copydata"}), ElementsAre(Sent(u"'SETVAR SCREENSIZE\r"), Sent(u"\003")));
   EXPECT_EQ(ui.items.size(), 1u);
   EXPECT_NE(sys.windows.Foreground(), ui.form);
 }
@@ -145,7 +154,7 @@ TEST_F(CapturePassTest, EmptyLimitGivesZoomAllAndNoCommentReadingWhenSwitchedOff
   cad.AddDrawing(u"A-101.dwg", TitleBlockDxf("1"), 1, u"", u"420.0000,297.0000");
   settings.CmtGetFlag = false;
   RunCapturePass(ctx);
-  EXPECT_THAT(sys.log.Filter({"copydata 1 22 \\u0003ZOOM A"}), ElementsAre(Sent(u"\003ZOOM ALL\r")));
+  EXPECT_THAT(sys.log.Filter({"copydata"}), Contains(Sent(u"\003ZOOM ALL\r")).Times(1));
   EXPECT_TRUE(sys.log.Filter({"delete"}).empty());
   ASSERT_EQ(ui.items.size(), 1u);
   EXPECT_EQ(ui.items[0].text, u":A-101.dwg");
@@ -196,10 +205,28 @@ TEST_F(CapturePassTest, MinimisedCadProgramIsRestoredFirst) {
   sys.windows.At(cad.frame).iconic = true;
   settings.CmtGetFlag = false;
   RunCapturePass(ctx);
-  auto events = sys.log.Filter({"openicon", "foreground", "mdigetactive"});
+  auto events = sys.log.Filter({"restore", "foreground", "mdigetactive"});
   ASSERT_GE(events.size(), 3u);
-  EXPECT_EQ(events[0], "openicon");
-  EXPECT_EQ(events[1], "foreground " + std::to_string(cad.frame));
+  EXPECT_EQ(events[0], "restore " + std::to_string(cad.frame));
+  EXPECT_FALSE(sys.windows.At(cad.frame).iconic);
+  EXPECT_EQ(events[1], BroughtForward(cad.frame));
+}
+
+TEST_F(CapturePassTest, HungMinimisedCadProgramIsNotWaitedForUnbounded) {
+  cad.AddDrawing(u"A-101.dwg", TitleBlockDxf("1"), 1);
+  cad.AddDrawing(u"A-102.dwg", TitleBlockDxf("2"), 2);
+  sys.windows.At(cad.frame).iconic = true;
+  for (Hwnd h : {cad.frame, cad.mdiClient, cad.cmdLine, cad.history}) sys.windows.At(h).hung = true;
+  RunCapturePass(ctx);
+  // Past the restore: raised, then stopped at the unanswered screen size.
+  EXPECT_EQ(sys.windows.Foreground(), cad.frame);
+  // The restore gives up after the bound of any message, like everything after it: one
+  // full wait, then only probes, beside the pass's own pauses.
+  EXPECT_THAT(sys.log.Filter({"timeout"}), Not(IsEmpty()));
+  EXPECT_THAT(sys.log.Filter({Slept(HungTracker::kFullWaitMs)}), SizeIs(1));
+  const std::uint64_t ownPauses = 2 * 3500;
+  EXPECT_LT(sys.clock.NowMs(), ownPauses + 2 * HungTracker::kFullWaitMs);
+  EXPECT_TRUE(sys.windows.At(cad.frame).iconic);
 }
 
 TEST_F(CapturePassTest, PreviousDrawingOutsideTheListSelectsNothing) {
@@ -228,10 +255,13 @@ TEST_F(CapturePassTest, HungCadProgramEndsThePassWithinItsBounds) {
   const auto start = sys.clock.NowMs();
   RunCapturePass(ctx);
   EXPECT_EQ(sys.windows.Foreground(), ui.form);
-  // Every message gives up after its bound; the pass as a whole ends.
-  const auto timeouts = sys.log.Filter({"timeout"}).size();
-  EXPECT_GT(timeouts, 0u);
-  EXPECT_LE(sys.clock.NowMs() - start, timeouts * sys.windows.sendTimeoutMs + 2 * 3500);
+  // One message waits in full; every later one only probes the program known to hang, so
+  // beside its own pauses the pass costs less than two full waits, however many messages
+  // it sends.
+  EXPECT_THAT(sys.log.Filter({"timeout"}), Not(IsEmpty()));
+  EXPECT_THAT(sys.log.Filter({Slept(HungTracker::kFullWaitMs)}), SizeIs(1));
+  const std::uint64_t ownPauses = 2 * 3500;
+  EXPECT_LT(sys.clock.NowMs() - start, ownPauses + 2 * HungTracker::kFullWaitMs);
 }
 
 }  // namespace

@@ -10,16 +10,20 @@
 namespace sm {
 namespace {
 
+using fake::Activated;
+using fake::Grabbed;
+using fake::kPassEnded;
+using fake::PassStartedWith;
+using fake::Sent;
+using fake::ShownWhenGrabbed;
+using fake::Slept;
+using fake::WorkingOn;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 std::string TitleBlockDxf(const std::string& sheet) {
   return "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nINSERT\r\n  8\r\n0\r\n 66\r\n     1\r\n  2\r\nTITLE\r\n"
          "  0\r\nATTRIB\r\n  1\r\n" + sheet + "\r\n  2\r\nZSHEET\r\n  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-}
-
-std::string Sent(const WString& text) {
-  return "copydata 1 " + std::to_string(2 * (text.size() + 1)) + " " + fake::Escape(text);
 }
 
 std::size_t Count(const std::vector<std::string>& events, const std::string& what) {
@@ -79,12 +83,12 @@ class CaptureStopTest : public fake::CaptureFixture {
 
 TEST_F(CaptureStopTest, ProgressFollowsTheDrawingsAndEachThumbnailIsShownWhenGrabbed) {
   RunCapturePass(ctx);
+  const std::string grab = Grabbed(780, 516, 240, 168);
   EXPECT_THAT(sys.log.Filter({"pass", "mdiactivate", "grab"}),
-              ElementsAre("pass start 3", "pass drawing 0 A-101.dwg", "mdiactivate " + std::to_string(a),
-                          "grab 780,516 240x168", "pass grabbed 0", "pass drawing 1 A-102.dwg",
-                          "mdiactivate " + std::to_string(b), "grab 780,516 240x168", "pass grabbed 1",
-                          "pass drawing 2 A-103.dwg", "mdiactivate " + std::to_string(c), "grab 780,516 240x168",
-                          "pass grabbed 2", "pass end", "mdiactivate " + std::to_string(c)));
+              ElementsAre(PassStartedWith(3), WorkingOn(0, u"A-101.dwg"), Activated(a), grab, ShownWhenGrabbed(0),
+                          WorkingOn(1, u"A-102.dwg"), Activated(b), grab, ShownWhenGrabbed(1),
+                          WorkingOn(2, u"A-103.dwg"), Activated(c), grab, ShownWhenGrabbed(2), kPassEnded,
+                          Activated(c)));
   EXPECT_FALSE(ui.passRunning);
   // Asked in every pause at least, and no pause was cut.
   EXPECT_GE(ui.stopPolls, 3 * 4);
@@ -104,7 +108,7 @@ TEST_F(CaptureStopTest, PausesAfterThePassAreNotCutAnyMore) {
   RunCapturePass(ctx);
   sys.log.Clear();
   sys.clock.Sleep(600);
-  EXPECT_THAT(sys.log.Whats(), ElementsAre("sleep 600"));
+  EXPECT_THAT(sys.log.Whats(), ElementsAre(Slept(600)));
 }
 
 TEST_F(CaptureStopTest, ErrorInsideThePassStillEndsIt) {
@@ -114,8 +118,8 @@ TEST_F(CaptureStopTest, ErrorInsideThePassStillEndsIt) {
     inner(target, text);
   };
   RunCapturePass(ctx);
-  EXPECT_THAT(sys.log.Filter({"pass"}), ElementsAre("pass start 3", "pass drawing 0 A-101.dwg", "pass grabbed 0",
-                                                    "pass drawing 1 A-102.dwg", "pass end"));
+  EXPECT_THAT(sys.log.Filter({"pass"}), ElementsAre(PassStartedWith(3), WorkingOn(0, u"A-101.dwg"), ShownWhenGrabbed(0),
+                                                    WorkingOn(1, u"A-102.dwg"), kPassEnded));
   EXPECT_FALSE(ui.passRunning);
   EXPECT_EQ(sys.windows.Foreground(), ui.form);
 }
@@ -123,7 +127,7 @@ TEST_F(CaptureStopTest, ErrorInsideThePassStillEndsIt) {
 TEST_F(CaptureStopTest, StopBeforeTheFirstDrawingActivatesNothingButThePreviousOne) {
   ui.stopWhen = [] { return true; };
   RunCapturePass(ctx);
-  EXPECT_THAT(sys.log.Filter({"mdiactivate", "grab", "copydata 1 22"}), ElementsAre("mdiactivate " + std::to_string(c)));
+  EXPECT_THAT(sys.log.Filter({"mdiactivate", "grab", Sent(kZoomPreviousCommand)}), ElementsAre(Activated(c)));
   ASSERT_EQ(docs.size(), 3u);
   for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(ThumbnailOf(docs, bitmaps, p), nullptr) << p;
   EXPECT_EQ(ui.items.size(), 3u);
@@ -153,18 +157,18 @@ TEST_P(CaptureStopAtStepTest, LeavesTheCadProgramAsAPassWouldAndKeepsWhatWasCapt
   // What went to the CAD program after the stop: this drawing's own leftovers, then
   // the previously active drawing again, and no other drawing.
   std::vector<std::string> expected = k.sentAfterStop;
-  expected.push_back("mdiactivate " + std::to_string(c));
+  expected.push_back(Activated(c));
   EXPECT_THAT(SinceStop({"copydata", "mdiactivate", "grab"}), ElementsAreArray(expected));
-  EXPECT_EQ(Count(sys.log.Whats(), "mdiactivate " + std::to_string(c)), 1u);
+  EXPECT_EQ(Count(sys.log.Whats(), Activated(c)), 1u);
   EXPECT_EQ(sys.windows.At(cad.mdiClient).mdiActive, c);
 
   // Restored: every zoom pair taken back once, FILEDIA back at 1 whenever it went to 0.
   const auto sent = sys.log.Filter({"copydata"});
-  EXPECT_EQ(Count(sent, Sent(u"\003ZOOM PRE\r")), Count(sent, Sent(u"\003ZOOM 0.187X\r")));
+  EXPECT_EQ(Count(sent, Sent(kZoomPreviousCommand)), Count(sent, Sent(u"\003ZOOM 0.187X\r")));
   EXPECT_EQ(Count(sent, Sent(u"'FILEDIA 1\r")), Count(sent, Sent(u"\003FILEDIA 0\r")));
 
   // The pass ended within one poll of the stop: no pause ran on after it.
-  EXPECT_LE(*TimeOf("pass end", 1) - seenAtMs, Clock::kStopPollMs);
+  EXPECT_LE(*TimeOf(kPassEnded, 1) - seenAtMs, Clock::kStopPollMs);
   EXPECT_FALSE(ui.passRunning);
   EXPECT_EQ(sys.windows.Foreground(), ui.form);
 
@@ -188,20 +192,20 @@ TEST_P(CaptureStopAtStepTest, LeavesTheCadProgramAsAPassWouldAndKeepsWhatWasCapt
   EXPECT_EQ(ui.itemIndex, 1);  // the previously active drawing
 }
 
-const std::string kZoomBack = Sent(u"\003ZOOM PRE\r");
+const std::string kZoomBack = Sent(kZoomPreviousCommand);
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, CaptureStopAtStepTest,
     ::testing::Values(
-        StopCase{"AfterActivation", "mdiactivate", 2, 0, {}, false},
-        StopCase{"InsideTheActivationPause", "mdiactivate", 2, 300, {}, false},
+        StopCase{"AfterActivation", "mdiactivate ", 2, 0, {}, false},
+        StopCase{"InsideTheActivationPause", "mdiactivate ", 2, 300, {}, false},
         // A query that has gone out is still cancelled, so no prompt is left open.
         StopCase{"InsideTheLimminQuery", Sent(u"'SETVAR LIMMIN\r"), 2, 0, {Sent(u"\003")}, false},
         StopCase{"AfterTheQueries", Sent(u"'SETVAR LIMMAX\r"), 2, 0, {Sent(u"\003")}, false},
         StopCase{"AfterTheZooms", Sent(u"\003ZOOM 0.187X\r"), 2, 0, {kZoomBack}, false},
         StopCase{"InsideTheZoomPause", Sent(u"\003ZOOM 0.187X\r"), 2, 400, {kZoomBack}, false},
         // The zoom back follows the grab at once; the stop is seen in its pause.
-        StopCase{"AfterTheGrab", "pass grabbed 1", 1, 0, {}, true},
+        StopCase{"AfterTheGrab", ShownWhenGrabbed(1), 1, 0, {}, true},
         StopCase{"AfterTheZoomBack", kZoomBack, 2, 0, {}, true},
         StopCase{"InsideTheZoomBackPause", kZoomBack, 2, 200, {}, true},
         // The export's three commands go out together: FILEDIA never stays at 0.

@@ -2,12 +2,20 @@
 #include <gtest/gtest.h>
 
 #include "capture_fixture.h"
+#include "core/capture_geometry.h"
 
 namespace sm {
 namespace {
 
 using fake::FakeCad;
 using fake::FakeSystem;
+using fake::Activated;
+using fake::BroughtForward;
+using fake::CursorAt;
+using fake::Deleted;
+using fake::Grabbed;
+using fake::Sent;
+using fake::Slept;
 using fake::FakeUi;
 using ::testing::ElementsAre;
 
@@ -37,12 +45,12 @@ TEST_F(RecaptureTest, ThirdCellOfTheFirstRowRedrawsItsOwnThumbnailOnly) {
   EXPECT_EQ(bitmaps[2]->Pixel(0, 0), 0x102u);
   for (int b : {0, 1, 3, 4}) EXPECT_EQ(bitmaps[b]->Pixel(0, 0), 0u) << b;
   // No wait after the activation, 500 ms before the grab, none after the zoom back.
-  const auto events = sys.log.Filter({"mdiactivate", "sleep", "grab", "copydata 1 22", "repaint", "cursor", "foreground"});
-  EXPECT_THAT(events, ElementsAre("mdiactivate " + std::to_string(cad.drawings[2].child),
-                                  "foreground " + std::to_string(cad.frame), "sleep 100", "sleep 100",
-                                  "cursor 101,151", "sleep 100", "sleep 100", "sleep 500", "grab 780,516 240x168",
-                                  "copydata 1 22 \\u0003ZOOM PRE\\r", "repaint", "cursor 507,130",
-                                  "foreground " + std::to_string(ui.form)));
+  const auto events = sys.log.Filter({"mdiactivate", "sleep", "grab", Sent(kZoomPreviousCommand), "repaint", "cursor", "foreground"});
+  EXPECT_THAT(events, ElementsAre(Activated(cad.drawings[2].child),
+                                  BroughtForward(cad.frame), Slept(100), Slept(100),
+                                  CursorAt(101, 151), Slept(100), Slept(100), Slept(500), Grabbed(780, 516, 240, 168),
+                                  Sent(kZoomPreviousCommand), "repaint", CursorAt(507, 130),
+                                  BroughtForward(ui.form)));
   EXPECT_EQ(sys.windows.At(cad.mdiClient).mdiActive, cad.drawings[2].child);
 }
 
@@ -52,7 +60,7 @@ TEST_F(RecaptureTest, EmptyCellSendsNothingButPutsThePointerBack) {
   RunRecapture(ctx);
   EXPECT_TRUE(sys.log.Filter({"copydata", "mdiactivate", "grab"}).empty());
   EXPECT_THAT(sys.log.Filter({"cursor", "foreground"}),
-              ElementsAre("cursor 735,293", "foreground " + std::to_string(ui.form)));
+              ElementsAre(CursorAt(735, 293), BroughtForward(ui.form)));
 }
 
 TEST_F(RecaptureTest, OpenedOverNoCellEndsQuietly) {
@@ -68,7 +76,7 @@ TEST_F(RecaptureTest, ChangedWidthKeepsTheThumbnailSizeButMovesTheGrab) {
   fields.MoveY = 10;
   RunRecapture(ctx);
   // GX = X0 + (1600 - 300) div 2; the grabbed area keeps the thumbnail's 240 pixels.
-  EXPECT_THAT(sys.log.Filter({"grab"}), ElementsAre("grab 750,516 240x168"));
+  EXPECT_THAT(sys.log.Filter({"grab"}), ElementsAre(Grabbed(750, 516, 240, 168)));
   EXPECT_EQ(bitmaps[4]->Width(), 240);
 }
 
@@ -87,7 +95,7 @@ TEST_F(RecaptureTest, MissingThumbnailSkipsOnlyTheGrab) {
   fields.MoveY = 10;
   RunRecapture(ctx);
   EXPECT_TRUE(sys.log.Filter({"grab"}).empty());
-  EXPECT_EQ(sys.log.Filter({"copydata 1 22 \\u0003ZOOM PRE"}).size(), 1u);
+  EXPECT_EQ(sys.log.Filter({Sent(kZoomPreviousCommand)}).size(), 1u);
   EXPECT_EQ(sys.windows.Foreground(), ui.form);
 }
 

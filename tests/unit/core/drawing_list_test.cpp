@@ -12,7 +12,7 @@ DwgDocList Docs(std::initializer_list<std::pair<const char16_t*, const char16_t*
   return docs;
 }
 
-TEST(SortDwgDocs, WorkedExampleFillsCommentsAndSortsByKey) {
+TEST(SortDwgDocs, LeftFillsCommentsToOneWidthAndSortsByCommentThenName) {
   auto docs = Docs({{u"b.dwg", u"12"}, {u"a.dwg", u"3"}, {u"c.dwg", u""}});
   SortDwgDocs(docs);
   ASSERT_EQ(docs.size(), 3u);
@@ -93,21 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"a", u"j"},
                  {u"Z", u"\u5E73"}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
-
-TEST(TakeOverActivePair, PageVariantWinsAndIncompleteVariantsChangeNothing) {
-  FormFields f;
-  f.BlkName1 = u"B1"; f.AttName1 = u"A1"; f.BlkName2 = u"B2"; f.AttName2 = u"A2";
-  f.AttFlag1 = true; f.AttFlag2 = true;
-  TakeOverActivePair(f);
-  EXPECT_EQ(f.BlkName, u"B2");
-  EXPECT_EQ(f.AttName, u"A2");
-
-  FormFields g;
-  g.AttFlag1 = false; g.AttFlag2 = true; g.BlkName2 = u"PAGE"; g.AttName2 = u"";
-  TakeOverActivePair(g);
-  EXPECT_EQ(g.BlkName, u"TITLE");
-  EXPECT_EQ(g.AttName, u"ZSHEET");
-}
 
 TEST(Thumbnails, IndexOutsideOrEmptySlotMeansNoThumbnail) {
   DwgDocList docs{{0, u"a", u"", 0}, {5, u"b", u"", 0}, {1, u"c", u"", 0}, {-1, u"d", u"", 0}};

@@ -50,10 +50,10 @@ Lines Entities(const Lines& body) { return Concat({Section("ENTITIES", body), {"
 
 const Lines kLine = {"  0", "LINE", "  8", "0", " 10", "1.5", " 11", "2.5"};
 
-const Lines kWorkedExample = {"  0",    "SECTION", "  2",    "ENTITIES", "  0",    "INSERT",
-                              "  8",    "0",       " 66",    "     1",   "  2",    "TITLE",
-                              "  0",    "ATTRIB",  "  1",    "A-101",    "  2",    "ZSHEET",
-                              "  0",    "SEQEND",  "  0",    "ENDSEC",   "  0",    "EOF"};
+const Lines kTitleBlockExport = {"  0",    "SECTION", "  2",    "ENTITIES", "  0",    "INSERT",
+                                 "  8",    "0",       " 66",    "     1",   "  2",    "TITLE",
+                                 "  0",    "ATTRIB",  "  1",    "A-101",    "  2",    "ZSHEET",
+                                 "  0",    "SEQEND",  "  0",    "ENDSEC",   "  0",    "EOF"};
 
 // Scans the bytes held in memory and, again, streamed in small uneven pieces: both
 // readings must give the same value or fail on the same line.
@@ -82,13 +82,13 @@ WString Scan(const std::string& bytes, WStringView blk = u"TITLE", WStringView a
   return ScanWith(bytes, blk, att, DecodeCp1252);
 }
 
-TEST(ScanBlockAttribute, WorkedExample) {
-  ASSERT_EQ(kWorkedExample.size(), 24u);
-  const std::string file = Join(kWorkedExample);
+TEST(ScanBlockAttribute, ReadsTheNamedAttributeCaseSensitivelyOnlyWhenAttributesFollow) {
+  ASSERT_EQ(kTitleBlockExport.size(), 24u);
+  const std::string file = Join(kTitleBlockExport);
   EXPECT_EQ(Scan(file), u"A-101");
   EXPECT_EQ(Scan(file, u"TITLE", u"zsheet"), u"");
 
-  Lines noFollow = kWorkedExample;
+  Lines noFollow = kTitleBlockExport;
   noFollow[9] = "0";
   EXPECT_EQ(Scan(Join(noFollow)), u"");
 }
@@ -101,7 +101,7 @@ struct ScanCase {
 
 class PairScan : public ::testing::TestWithParam<ScanCase> {};
 
-TEST_P(PairScan, FindsWhatTheRulesSay) {
+TEST_P(PairScan, FindsTheAttributeValueOrNothing) {
   const auto& c = GetParam();
   EXPECT_EQ(Scan(Join(c.lines), c.blk, c.att), c.expected);
 }
@@ -254,24 +254,24 @@ Lines WithCode(Lines lines, std::size_t at, const std::string& code) {
 INSTANTIATE_TEST_SUITE_P(
     Values, BadGroupCode,
     ::testing::Values(
-        RaiseCase{"Letters", WithCode(kWorkedExample, 6, "abc"), 6, u""},
-        RaiseCase{"Empty", WithCode(kWorkedExample, 6, ""), 6, u""},
-        RaiseCase{"TrailingSpace", WithCode(kWorkedExample, 6, "  8 "), 6, u""},
-        RaiseCase{"LeadingTab", WithCode(kWorkedExample, 6, "\t8"), 6, u""},
-        RaiseCase{"SignOnly", WithCode(kWorkedExample, 6, "-"), 6, u""},
-        RaiseCase{"SpaceAfterSign", WithCode(kWorkedExample, 6, "- 8"), 6, u""},
-        RaiseCase{"Hex", WithCode(kWorkedExample, 6, "0x8"), 6, u""},
-        RaiseCase{"Decimal", WithCode(kWorkedExample, 6, "8.0"), 6, u""},
-        RaiseCase{"AboveInt32", WithCode(kWorkedExample, 6, "2147483648"), 6, u""},
-        RaiseCase{"BelowInt32", WithCode(kWorkedExample, 6, "-2147483649"), 6, u""},
-        RaiseCase{"ManyDigits", WithCode(kWorkedExample, 6, "99999999999999999999999"), 6, u""},
-        RaiseCase{"Int32Max", WithCode(kWorkedExample, 6, "2147483647"), 0, u"A-101"},
-        RaiseCase{"Int32Min", WithCode(kWorkedExample, 6, "-2147483648"), 0, u"A-101"},
-        RaiseCase{"TheFirstScannedPair", WithCode(kWorkedExample, 4, "x"), 4, u""},
-        RaiseCase{"InsideTheAttribute", WithCode(kWorkedExample, 14, "1a"), 14, u""},
-        RaiseCase{"AfterTheMatch", WithCode(kWorkedExample, 18, "abc"), 0, u"A-101"},
-        RaiseCase{"AfterEndsec", WithCode(WithCode(kWorkedExample, 8, "  8"), 22, "abc"), 0, u""},
-        RaiseCase{"BeforeTheRange", WithCode(kWorkedExample, 0, "abc"), 0, u"A-101"},
+        RaiseCase{"Letters", WithCode(kTitleBlockExport, 6, "abc"), 6, u""},
+        RaiseCase{"Empty", WithCode(kTitleBlockExport, 6, ""), 6, u""},
+        RaiseCase{"TrailingSpace", WithCode(kTitleBlockExport, 6, "  8 "), 6, u""},
+        RaiseCase{"LeadingTab", WithCode(kTitleBlockExport, 6, "\t8"), 6, u""},
+        RaiseCase{"SignOnly", WithCode(kTitleBlockExport, 6, "-"), 6, u""},
+        RaiseCase{"SpaceAfterSign", WithCode(kTitleBlockExport, 6, "- 8"), 6, u""},
+        RaiseCase{"Hex", WithCode(kTitleBlockExport, 6, "0x8"), 6, u""},
+        RaiseCase{"Decimal", WithCode(kTitleBlockExport, 6, "8.0"), 6, u""},
+        RaiseCase{"AboveInt32", WithCode(kTitleBlockExport, 6, "2147483648"), 6, u""},
+        RaiseCase{"BelowInt32", WithCode(kTitleBlockExport, 6, "-2147483649"), 6, u""},
+        RaiseCase{"ManyDigits", WithCode(kTitleBlockExport, 6, "99999999999999999999999"), 6, u""},
+        RaiseCase{"Int32Max", WithCode(kTitleBlockExport, 6, "2147483647"), 0, u"A-101"},
+        RaiseCase{"Int32Min", WithCode(kTitleBlockExport, 6, "-2147483648"), 0, u"A-101"},
+        RaiseCase{"TheFirstScannedPair", WithCode(kTitleBlockExport, 4, "x"), 4, u""},
+        RaiseCase{"InsideTheAttribute", WithCode(kTitleBlockExport, 14, "1a"), 14, u""},
+        RaiseCase{"AfterTheMatch", WithCode(kTitleBlockExport, 18, "abc"), 0, u"A-101"},
+        RaiseCase{"AfterEndsec", WithCode(WithCode(kTitleBlockExport, 8, "  8"), 22, "abc"), 0, u""},
+        RaiseCase{"BeforeTheRange", WithCode(kTitleBlockExport, 0, "abc"), 0, u"A-101"},
         RaiseCase{"EntitiesLineIsNotConverted",
                   Concat({{"  0", "SECTION", "  2", "HEADER", "ENTITIES", "x"},
                           Reference("TITLE", {{"ZSHEET", "A"}})}),
@@ -319,7 +319,7 @@ class Encodings : public ::testing::TestWithParam<EncodingCase> {
  protected:
   // The worked example with a non-ASCII block name and value, in UTF-8.
   std::string Text() const {
-    Lines lines = kWorkedExample;
+    Lines lines = kTitleBlockExport;
     lines[11] = "\xE5\x9B\xB3\xE6\x9E\xA0";        // 図枠
     lines[15] = "\xE5\x9B\xB3\xE7\x95\xAA A-1 ";  // 図番 A-1
     const auto& c = GetParam();
@@ -364,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(Breaks, Encodings,
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ScanBlockAttribute, UnmarkedUtf8IsReadAsAnsi) {
-  Lines lines = kWorkedExample;
+  Lines lines = kTitleBlockExport;
   lines[15] = "\xC3\x84";  // UTF-8 of Ä, read as two cp1252 characters
   EXPECT_EQ(Scan(Join(lines)), u"\u00C3\u201E");
   EXPECT_EQ(ScanWith(Join(lines), u"TITLE", u"ZSHEET", AnsiDecoder{}), u"\u00C3\u201E");
@@ -373,7 +373,7 @@ TEST(ScanBlockAttribute, UnmarkedUtf8IsReadAsAnsi) {
 // Shift-JIS: trail bytes such as 0x5C and 0x7C are ordinary ASCII in other
 // positions; the bytes reach the decoder whole.
 TEST(ScanBlockAttribute, DoubleByteValueReachesTheDecoderWhole) {
-  Lines lines = kWorkedExample;
+  Lines lines = kTitleBlockExport;
   lines[15] = "\x95\x5C\x8E\x86-1";  // 表紙-1 in code page 932
   AnsiDecoder cp932 = [](std::string_view bytes) {
     if (bytes == "\x95\x5C\x8E\x86-1") return WString(u"\u8868\u7D19-1");
@@ -383,7 +383,7 @@ TEST(ScanBlockAttribute, DoubleByteValueReachesTheDecoderWhole) {
 }
 
 TEST(ScanBlockAttribute, NulEndsTheText) {
-  std::string file = Join(kWorkedExample);
+  std::string file = Join(kTitleBlockExport);
   const std::size_t tag = file.find("ZSHEET");
   EXPECT_EQ(Scan(file.substr(0, tag) + "\0"s + file.substr(tag)), u"");
   // After the match the rest does not matter.
@@ -395,7 +395,7 @@ TEST(ScanBlockAttribute, NulEndsTheText) {
 }
 
 TEST(ScanBlockAttribute, ErrorQuotesAUtf16LineAsUtf8) {
-  std::u16string units = FromUtf8(Join(WithCode(kWorkedExample, 12, "\xE9\x9B\xB6")));  // 零
+  std::u16string units = FromUtf8(Join(WithCode(kTitleBlockExport, 12, "\xE9\x9B\xB6")));  // 零
   try {
     ScanWith(Utf16(units, true), u"TITLE", u"ZSHEET", DecodeCp1252);
     ADD_FAILURE() << "no error";
@@ -406,11 +406,11 @@ TEST(ScanBlockAttribute, ErrorQuotesAUtf16LineAsUtf8) {
 }
 
 TEST(ScanBlockAttribute, StreamIsReadOnceUnlessNoLineReadsEntities) {
-  PieceSource regular(Join(kWorkedExample));
+  PieceSource regular(Join(kTitleBlockExport));
   EXPECT_EQ(ScanBlockAttribute(regular, u"TITLE", u"ZSHEET", DecodeCp1252), u"A-101");
   EXPECT_EQ(regular.rewinds(), 1);  // once after the look at the byte-order mark
 
-  Lines noEntities = kWorkedExample;
+  Lines noEntities = kTitleBlockExport;
   noEntities[2] = "  0";
   noEntities[3] = "INSERT";  // pair 1 opens the reference instead
   PieceSource scanned(Join(noEntities));

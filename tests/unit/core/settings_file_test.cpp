@@ -7,80 +7,36 @@
 
 #include "core/dxf_test_source.h"
 #include "core/ini_document.h"
-#include "platform/services.h"
+#include "support/form_bounds_recorder.h"
+#include "support/memory_files.h"
 
 namespace sm {
 namespace {
 
 const WString kPath = u"C:\\Tools\\Sheetmosaic.ini";
 
-// Files over a map of path to bytes; ReplaceAll can be made to fail from its Nth call on.
-class MemoryFiles : public Files {
+using fake::FormBoundsRecorder;
+
+// Stands in for code page 932 for the one name the tests use.
+WString DecodeCp932Name(std::string_view bytes) {
+  WString out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes.substr(i, 4) == "\x90\x7D\x96\xCA") {
+      out += u"図面";
+      i += 3;
+    } else {
+      out += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
+    }
+  }
+  return out;
+}
+
+// The settings file in memory, under kPath.
+class MemoryFiles : public fake::MemoryFiles {
  public:
-  std::map<WString, std::string> disk;
-  int replaceCalls = 0;
-  int failReplaceAt = 0;  // 1-based call that fails first; 0 = never
-  bool failReads = false;
-
-  WString ExecutablePath() override { return u"C:\\Tools\\Sheetmosaic.exe"; }
-  bool Delete(const WString& path) override { return disk.erase(path) > 0; }
-  bool IsFile(const WString& path) override { return disk.count(path) > 0; }
-  bool ReadAll(const WString& path, std::string& bytes, std::string& error) override {
-    if (failReads || !disk.count(path)) {
-      error = "cannot read";
-      return false;
-    }
-    bytes = disk[path];
-    return true;
-  }
-  std::unique_ptr<ByteSource> OpenRead(const WString& path, std::string& error) override {
-    if (failReads || !disk.count(path)) {
-      error = "cannot read";
-      return nullptr;
-    }
-    return std::make_unique<PieceSource>(disk[path]);
-  }
-  bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) override {
-    ++replaceCalls;
-    if (failReplaceAt != 0 && replaceCalls >= failReplaceAt) {
-      error = "access denied";
-      return false;
-    }
-    disk[path] = bytes;
-    return true;
-  }
-  // Stands in for code page 932 for the one name the tests use.
-  WString DecodeAnsi(std::string_view bytes) override {
-    WString out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes.substr(i, 4) == "\x90\x7D\x96\xCA") {
-        out += u"図面";
-        i += 3;
-      } else {
-        out += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
-      }
-    }
-    return out;
-  }
-
-  void PutUtf8(const std::string& text) { disk[kPath] = text; }
-  WString Text() { return DecodeIniBytes(disk[kPath], nullptr); }
-};
-
-// Records every assignment in order; starts where the window system put a new window.
-class RecordingForm : public FormBounds {
- public:
-  WindowBounds b{100, 50, 763, 546};
-  std::vector<std::string> log;
-
-  std::int32_t Top() const override { return b.Top; }
-  std::int32_t Left() const override { return b.Left; }
-  std::int32_t Width() const override { return b.Width; }
-  std::int32_t Height() const override { return b.Height; }
-  void SetTop(std::int32_t v) override { b.Top = v; log.push_back("Top=" + std::to_string(v)); }
-  void SetLeft(std::int32_t v) override { b.Left = v; log.push_back("Left=" + std::to_string(v)); }
-  void SetWidth(std::int32_t v) override { b.Width = v; log.push_back("Width=" + std::to_string(v)); }
-  void SetHeight(std::int32_t v) override { b.Height = v; log.push_back("Height=" + std::to_string(v)); }
+  MemoryFiles() { decodeAnsi = DecodeCp932Name; }
+  void PutUtf8(const std::string& text) { files[kPath] = text; }
+  WString Text() { return DecodeIniBytes(files[kPath], nullptr); }
 };
 
 TEST(SettingsPath, ReplacesTheExtensionOfTheExecutable) {
@@ -97,7 +53,7 @@ struct CorrectionCase {
 class PositionCorrection : public ::testing::TestWithParam<CorrectionCase> {};
 
 TEST_P(PositionCorrection, OnA1920By1080Display) {
-  RecordingForm form;
+  FormBoundsRecorder form;
   form.b = GetParam().before;
   CorrectFormPosition(form, 1920, 1080);
   EXPECT_EQ(form.b.Top, GetParam().after.Top);
@@ -122,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoadSettings, NoFileKeepsEveryDefault) {
   MemoryFiles files;
-  RecordingForm form;
+  FormBoundsRecorder form;
   ShotSettings shot;
   FormFields fields;
   LoadSettings(files, kPath, form, 1920, 1080, {}, shot, fields);
@@ -146,7 +102,7 @@ TEST(LoadSettings, HandEditedFileAppliesBoundsInOrderThenCorrects) {
       "Extra=kept\n"
       "[Vornshot]\n"
       "CmtDispFlag=0x1\nCmtGetFlag=true\n");
-  RecordingForm form;
+  FormBoundsRecorder form;
   ShotSettings shot;
   FormFields fields;
   LoadSettings(files, kPath, form, 1920, 1080, {}, shot, fields);
@@ -188,7 +144,7 @@ TEST(LoadSettings, WindowOffEveryWorkAreaComesOntoTheNearestMonitor) {
   for (const Case& c : cases) {
     MemoryFiles files;
     files.PutUtf8(c.ini);
-    RecordingForm form;
+    FormBoundsRecorder form;
     ShotSettings shot;
     FormFields fields;
     LoadSettings(files, kPath, form, 1920, 1080, monitors, shot, fields);
@@ -199,7 +155,7 @@ TEST(LoadSettings, WindowOffEveryWorkAreaComesOntoTheNearestMonitor) {
 TEST(LoadSettings, UnreadableValuesLeaveTheWindowAlone) {
   MemoryFiles files;
   files.PutUtf8("[Form]\nTop=\nLeft=800px\nWidth=2147483648\nHeight=abc\n");
-  RecordingForm form;
+  FormBoundsRecorder form;
   ShotSettings shot;
   FormFields fields;
   LoadSettings(files, kPath, form, 1920, 1080, {}, shot, fields);
@@ -209,7 +165,7 @@ TEST(LoadSettings, UnreadableValuesLeaveTheWindowAlone) {
 TEST(LoadSettings, AnsiFileGoesThroughTheCodePage) {
   MemoryFiles files;
   files.PutUtf8("[Vorn]\r\nBlkName1=\x90\x7D\x96\xCA\r\n");
-  RecordingForm form;
+  FormBoundsRecorder form;
   ShotSettings shot;
   FormFields fields;
   LoadSettings(files, kPath, form, 1920, 1080, {}, shot, fields);
@@ -237,7 +193,7 @@ TEST(SaveSettings, FileFromNothingHasEveryKeyInOrder) {
   const auto result = SaveSettings(files, kPath, {-8, 1341, 763, 546}, shot, SampleFields());
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(files.replaceCalls, 16);  // one replacement per key
-  EXPECT_EQ(files.disk[kPath].substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(files.files[kPath].substr(0, 2), "\xFF\xFE");
   EXPECT_EQ(files.Text(),
             u"[Form]\r\nTop=-8\r\nLeft=1341\r\nWidth=763\r\nHeight=546\r\n"
             u"\r\n[Vorn]\r\nBlkName1=図面枠\r\nBlkName2=TITLE2\r\nAttName1=図番\r\nAttName2=ZITEM9\r\n"
@@ -256,7 +212,7 @@ TEST(SaveSettings, RoundTripRestoresEveryStoredSetting) {
   const FormFields saved = SampleFields();
   ASSERT_TRUE(SaveSettings(files, kPath, {20, 30, 800, 600}, shot, saved).ok);
 
-  RecordingForm form;
+  FormBoundsRecorder form;
   ShotSettings shot2;
   FormFields fields;
   LoadSettings(files, kPath, form, 1920, 1080, {}, shot2, fields);
@@ -293,7 +249,7 @@ TEST(SaveSettings, UnknownKeysSectionsAndCommentsSurvive) {
 
 TEST(SaveSettings, FailedWriteStopsAtThatKeyAndKeepsTheEarlierOnes) {
   MemoryFiles files;
-  files.failReplaceAt = 6;  // Top, Left, Width, Height, BlkName1 succeed; BlkName2 fails
+  files.failReplaceFromCall = 6;  // Top, Left, Width, Height, BlkName1 succeed; BlkName2 fails
   const auto result = SaveSettings(files, kPath, {1, 2, 3, 4}, ShotSettings{}, FormFields{});
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.path, kPath);
@@ -315,7 +271,7 @@ TEST(SaveSettings, ExistingFileThatCannotBeReadIsNotOverwritten) {
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.failedKey, u"Top");
   EXPECT_EQ(files.replaceCalls, 0);
-  EXPECT_EQ(files.disk[kPath], "[Vorn]\nExtra=precious\n");
+  EXPECT_EQ(files.files[kPath], "[Vorn]\nExtra=precious\n");
 }
 
 }  // namespace

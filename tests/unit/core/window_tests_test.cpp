@@ -76,7 +76,7 @@ struct CaptionCase {
 
 class CaptionTable : public ::testing::TestWithParam<CaptionCase> {};
 
-TEST_P(CaptionTable, Rule) {
+TEST_P(CaptionTable, QualifiesOnlyDrawingCaptions) {
   EXPECT_EQ(IsDrawingCaption(GetParam().caption), GetParam().qualifies) << ToUtf8(GetParam().caption);
 }
 

@@ -4,13 +4,21 @@
 #include <gtest/gtest.h>
 
 #include "core/answer_parse.h"
-#include "platform/fake/fake_cad.h"
+#include "core/hung_tracker.h"
+#include "support/fake_cad.h"
 
 namespace sm {
 namespace {
 
 using fake::FakeCad;
 using fake::FakeSystem;
+using fake::Activated;
+using fake::BroughtForward;
+using fake::CursorAt;
+using fake::Deleted;
+using fake::Grabbed;
+using fake::Sent;
+using fake::Slept;
 using ::testing::ElementsAre;
 
 class LinkTest : public ::testing::Test {
@@ -102,7 +110,7 @@ TEST_F(LinkTest, TextWindowInAnotherLanguageIsNotFound) {
   // The query still goes out with its cancel, then nothing can be read.
   EXPECT_EQ(link.GetSysVar(u"SCREENSIZE"), u"");
   EXPECT_THAT(sys.log.Filter({"copydata"}),
-              ElementsAre("copydata 1 40 'SETVAR SCREENSIZE\\r", "copydata 1 4 \\u0003"));
+              ElementsAre(Sent(u"'SETVAR SCREENSIZE\r"), Sent(u"\003")));
 }
 
 TEST_F(LinkTest, SendCommandRecordSizesAndTheLengthLimit) {
@@ -110,13 +118,13 @@ TEST_F(LinkTest, SendCommandRecordSizesAndTheLengthLimit) {
   EXPECT_TRUE(link.SendCommand(u"\003"));
   EXPECT_TRUE(link.SendCommand(u""));
   EXPECT_THAT(sys.log.Filter({"copydata", "postnull"}),
-              ElementsAre("copydata 1 4 \\u0003", "postnull", "copydata 1 2 ", "postnull"));
+              ElementsAre(Sent(u"\003"), "postnull", Sent(u""), "postnull"));
   sys.log.Clear();
   EXPECT_TRUE(link.SendCommand(WString(511, u'x')));
   EXPECT_FALSE(link.SendCommand(WString(512, u'x')));
   const auto sent = sys.log.Filter({"copydata"});
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].substr(0, 15), "copydata 1 1024");
+  EXPECT_EQ(sent[0], Sent(WString(511, u'x')));
 }
 
 struct SysVarCase {
@@ -143,22 +151,13 @@ TEST_P(GetSysVarTable, SendsReadsAndPauses) {
   };
   link.FindAcadWnd();
   EXPECT_EQ(link.GetSysVar(c.name), c.result) << c.label;
-  const std::string query = fake::Escape(SysVarQuery(c.name));
-  std::vector<std::string> expected = {"copydata", "postnull", "sleep 100", "copydata 1 4 \\u0003", "postnull"};
-  if (c.fromHistory) expected.push_back("sleep 100");
-  std::vector<std::string> got;
-  for (const auto& e : sys.log.Filter({"copydata", "postnull", "sleep"})) {
-    got.push_back(e.rfind("copydata 1 4 ", 0) == 0 || e.rfind("copydata", 0) != 0 ? e : "copydata");
-  }
-  EXPECT_EQ(got, expected) << c.label;
-  const auto sent = sys.log.Filter({"copydata"});
-  ASSERT_FALSE(sent.empty());
-  EXPECT_EQ(sent.front(), "copydata 1 " + std::to_string(2 * (SysVarQuery(c.name).size() + 1)) + " " + query)
-      << c.label;
+  std::vector<std::string> expected = {Sent(SysVarQuery(c.name)), "postnull", Slept(100), Sent(u"\003"), "postnull"};
+  if (c.fromHistory) expected.push_back(Slept(100));
+  EXPECT_EQ(sys.log.Filter({"copydata", "postnull", "sleep"}), expected) << c.label;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, GetSysVarTable,
+    AnswersInPromptOrHistory, GetSysVarTable,
     ::testing::Values(
         SysVarCase{"prompt", u"LIMMIN", u"LIMMIN value <0.0000,0.0000>:", u"", u"0.0000,0.0000", false},
         SysVarCase{"blanks inside", u"LIMMAX", u"value < 420.0000,297.0000 >:", u"", u"420.0000,297.0000", false},
@@ -188,8 +187,9 @@ TEST_F(LinkTest, HungCadProgramCostsOnlyTheBoundedWaits) {
   sys.windows.At(cad.history).hung = true;
   const auto start = sys.clock.NowMs();
   EXPECT_EQ(link.GetSysVar(u"SCREENSIZE"), u"");
-  // Two sends, two reads: each gives up after its bound.
-  EXPECT_LE(sys.clock.NowMs() - start, 4 * sys.windows.sendTimeoutMs + 200);
+  // Two sends, two reads: the first waits in full, the others only probe the program that
+  // is known to hang; the link's own pauses come on top.
+  EXPECT_LE(sys.clock.NowMs() - start, HungTracker::kFullWaitMs + 3 * HungTracker::kProbeWaitMs + 200);
 }
 
 TEST_F(LinkTest, ActivateAcadBringsTheFrameForward) {

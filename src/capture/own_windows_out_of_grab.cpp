@@ -1,0 +1,53 @@
+#include "capture/own_windows_out_of_grab.h"
+
+#include "core/step_aside.h"
+
+namespace sm {
+
+namespace {
+ViewRect AsRect(const ScreenRect& r) { return ViewRect{r.left, r.top, r.right, r.bottom}; }
+}  // namespace
+
+OwnWindowsOutOfGrab::OwnWindowsOutOfGrab(WindowServices& windows, Clock& clock, const ScreenRect& area)
+    : windows_(windows) {
+  try {
+    for (Hwnd wnd : windows_.OwnVisibleWindows()) {
+      ScreenRect rect;
+      if (!windows_.GetWindowRect(wnd, rect) || !Overlaps(AsRect(rect), AsRect(area))) continue;
+      if (windows_.ExcludeFromScreenCopy(wnd, true)) {
+        excluded_.push_back(wnd);
+        continue;
+      }
+      const StepOffset step = StepAsideOffset(AsRect(rect), AsRect(area));
+      moved_.push_back({wnd, rect.left, rect.top});
+      windows_.MoveOwnWindow(wnd, rect.left + step.dx, rect.top + step.dy);
+    }
+  } catch (...) {
+    // A guard whose constructor throws runs no destructor: put back what was changed.
+    PutBack();
+    throw;
+  }
+  if (!excluded_.empty() || !moved_.empty()) clock.Sleep(kSettleMs);
+}
+
+OwnWindowsOutOfGrab::~OwnWindowsOutOfGrab() { PutBack(); }
+
+void OwnWindowsOutOfGrab::PutBack() noexcept {
+  // Best effort: a window that cannot be put back must not stop the others.
+  for (auto it = moved_.rbegin(); it != moved_.rend(); ++it) {
+    try {
+      windows_.MoveOwnWindow(it->wnd, it->left, it->top);
+    } catch (...) {
+    }
+  }
+  for (Hwnd wnd : excluded_) {
+    try {
+      windows_.ExcludeFromScreenCopy(wnd, false);
+    } catch (...) {
+    }
+  }
+  moved_.clear();
+  excluded_.clear();
+}
+
+}  // namespace sm

@@ -1,0 +1,43 @@
+#pragma once
+// The file side of the platform seam: what the settings file and the DXF export read and
+// write. The Win32 side is platform/win32/win32_files.h; the tests use an in-memory one.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/dxf_stream.h"  // ByteSource
+#include "core/text.h"
+
+namespace sm {
+
+// Raised by a reader whose file fails part-way; carries the path for the message.
+struct FileError {
+  WString path;
+  std::string what;
+};
+
+// What reading an exported drawing needs: its bytes in pieces and its ANSI text.
+class ReadOnlyFiles {
+ public:
+  virtual ~ReadOnlyFiles() = default;
+  // Opens the file for reading in pieces, denying others write access until the reader
+  // is destroyed. Null (with error filled) when the file cannot be opened; the reader's
+  // Read and Rewind throw FileError.
+  virtual std::unique_ptr<ByteSource> OpenRead(const WString& path, std::string& error) = 0;
+  // Text in the system's ANSI code page to UTF-16.
+  virtual WString DecodeAnsi(std::string_view bytes) = 0;
+};
+
+class Files : public ReadOnlyFiles {
+ public:
+  virtual WString ExecutablePath() = 0;
+  virtual bool Delete(const WString& path) = 0;
+  virtual bool IsFile(const WString& path) = 0;  // exists and is not a folder
+  // Whole file into bytes, opened denying others write access. Returns false (and fills
+  // error) when the file cannot be opened or read.
+  virtual bool ReadAll(const WString& path, std::string& bytes, std::string& error) = 0;
+  // Replaces the file as a whole (temporary file beside it, then rename over it).
+  virtual bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) = 0;
+};
+
+}  // namespace sm

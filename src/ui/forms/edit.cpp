@@ -1,0 +1,9 @@
+#include "ui/forms/edit.h"
+
+namespace sm::forms {
+
+void Edit::Create(Window& parent, const DesignRect& bounds, const WString& text) {
+  CreateControl(L"EDIT", ES_AUTOHSCROLL | ES_LEFT | WS_TABSTOP, WS_EX_CLIENTEDGE, parent, bounds, text);
+}
+
+}  // namespace sm::forms

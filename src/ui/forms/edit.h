@@ -1,0 +1,13 @@
+#pragma once
+// A one-line text field.
+#include "ui/forms/window.h"
+
+namespace sm::forms {
+
+class Edit : public Window {
+ public:
+  void Create(Window& parent, const DesignRect& bounds, const WString& text = {});
+  // Text() and SetText() of the window are the field's text.
+};
+
+}  // namespace sm::forms

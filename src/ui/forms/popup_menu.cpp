@@ -1,0 +1,63 @@
+#include "ui/forms/popup_menu.h"
+
+#include "ui/forms/window.h"
+
+namespace sm::forms {
+
+void MenuItem::SetCaption(const WString& caption) {
+  caption_ = caption;
+  if (menu_) menu_->UpdateCaption(*this);
+}
+
+PopupMenu::~PopupMenu() {
+  for (MenuItem* item : items_) item->menu_ = nullptr;
+  if (menu_) DestroyMenu(menu_);
+}
+
+void PopupMenu::Build(const std::vector<Entry>& entries) {
+  if (menu_) DestroyMenu(menu_);
+  menu_ = CreatePopupMenu();
+  items_.clear();
+  UINT id = 1;  // TrackPopupMenu reports 0 for "nothing chosen"
+  for (const Entry& entry : entries) {
+    MenuItem& item = *entry.item;
+    item.caption_ = entry.caption;
+    item.menu_ = this;
+    item.id_ = id++;
+    items_.push_back(&item);
+    if (item.IsSeparator()) {
+      AppendMenuW(menu_, MF_SEPARATOR, item.id_, nullptr);
+    } else {
+      AppendMenuW(menu_, MF_STRING, item.id_, Wide(item.caption_));
+    }
+  }
+}
+
+void PopupMenu::UpdateCaption(const MenuItem& item) {
+  if (!menu_) return;
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_FTYPE | MIIM_STRING;
+  info.fType = item.IsSeparator() ? MFT_SEPARATOR : MFT_STRING;
+  WString text = item.caption_;
+  info.dwTypeData = const_cast<wchar_t*>(Wide(text));
+  SetMenuItemInfoW(menu_, item.id_, FALSE, &info);
+}
+
+void PopupMenu::Popup(int screenX, int screenY, HWND owner) {
+  if (!menu_) return;
+  // The owner must be the foreground window for the menu to close when the user clicks
+  // elsewhere.
+  SetForegroundWindow(GetAncestor(owner, GA_ROOT));
+  const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
+      menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, screenX, screenY, owner, nullptr));
+  PostMessageW(owner, WM_NULL, 0, 0);
+  for (MenuItem* item : items_) {
+    if (item->id_ == chosen && chosen != 0) {
+      item->OnClick();
+      break;
+    }
+  }
+}
+
+}  // namespace sm::forms

@@ -1,0 +1,55 @@
+#pragma once
+// A context menu built from a table of entries; a caption of "-" makes a separator.
+#include <windows.h>
+
+#include <vector>
+
+#include "core/text.h"
+#include "ui/forms/event.h"
+
+namespace sm::forms {
+
+class PopupMenu;
+
+// One entry; the form keeps it as a named member and wires OnClick.
+class MenuItem {
+ public:
+  void SetCaption(const WString& caption);
+  const WString& Caption() const { return caption_; }
+  bool IsSeparator() const { return caption_ == u"-"; }
+
+  Event<> OnClick;
+
+ private:
+  friend class PopupMenu;
+  WString caption_;
+  PopupMenu* menu_ = nullptr;
+  UINT id_ = 0;
+};
+
+class PopupMenu {
+ public:
+  struct Entry {
+    MenuItem* item;
+    const char16_t* caption;
+  };
+
+  PopupMenu() = default;
+  ~PopupMenu();
+  PopupMenu(const PopupMenu&) = delete;
+  PopupMenu& operator=(const PopupMenu&) = delete;
+
+  void Build(const std::vector<Entry>& entries);
+  // Shows the menu at a screen point and runs the chosen entry's OnClick after the menu
+  // has closed.
+  void Popup(int screenX, int screenY, HWND owner);
+
+ private:
+  friend class MenuItem;
+  void UpdateCaption(const MenuItem& item);
+
+  HMENU menu_ = nullptr;
+  std::vector<MenuItem*> items_;
+};
+
+}  // namespace sm::forms

@@ -1,9 +1,0 @@
-#include "ui/win/edit.h"
-
-namespace sm::win {
-
-void Edit::Create(Window& parent, const DesignRect& bounds, const WString& text) {
-  CreateControl(L"EDIT", ES_AUTOHSCROLL | ES_LEFT | WS_TABSTOP, WS_EX_CLIENTEDGE, parent, bounds, text);
-}
-
-}  // namespace sm::win

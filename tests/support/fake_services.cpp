@@ -1,0 +1,309 @@
+#include "support/fake_services.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sm::fake {
+
+std::string Escape(WStringView text) {
+  std::string out;
+  for (char16_t c : text) {
+    if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+      out += c == u'\r' ? std::string("\\r") : std::string(buf);
+    } else {
+      out += ToUtf8(WStringView(&c, 1));
+    }
+  }
+  return out;
+}
+
+std::string Sent(WStringView command) {
+  return "copydata 1 " + std::to_string(2 * (command.size() + 1)) + " " + Escape(command);
+}
+std::string Slept(std::uint32_t ms) { return "sleep " + std::to_string(ms); }
+std::string SleptCut(std::uint32_t ms) { return Slept(ms) + " cut"; }
+std::string Grabbed(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+  return "grab " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
+         std::to_string(height);
+}
+std::string Activated(Hwnd child) { return "mdiactivate " + std::to_string(child); }
+std::string BroughtForward(Hwnd wnd) { return "foreground " + std::to_string(wnd); }
+std::string CursorAt(std::int32_t x, std::int32_t y) { return "cursor " + std::to_string(x) + "," + std::to_string(y); }
+std::string Deleted(WStringView path) { return "delete " + ToUtf8(path); }
+std::string TimedOut(Hwnd wnd) { return "timeout " + std::to_string(wnd); }
+
+std::vector<std::string> EventLog::Whats() const {
+  std::vector<std::string> out;
+  for (const auto& e : events_) out.push_back(e.what);
+  return out;
+}
+
+std::vector<std::string> EventLog::Filter(std::initializer_list<std::string_view> prefixes) const {
+  std::vector<std::string> out;
+  for (const auto& e : events_) {
+    for (std::string_view p : prefixes) {
+      if (std::string_view(e.what).substr(0, p.size()) == p) {
+        out.push_back(e.what);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+void FakeClock::Sleep(std::uint32_t ms) {
+  const auto& stopAsked = StopPoll();
+  if (!stopAsked) {
+    log_.Add(now_, Slept(ms));
+    now_ += ms;
+    return;
+  }
+  // One entry per pause, as without a poll; a pause that a stop cuts short says so.
+  const std::uint64_t start = now_;
+  std::uint32_t slept = 0;
+  bool cut = false;
+  while (slept < ms) {
+    if (stopAsked()) {
+      cut = true;
+      break;
+    }
+    const std::uint32_t slice = std::min(kStopPollMs, ms - slept);
+    now_ += slice;
+    slept += slice;
+  }
+  log_.Add(start, cut ? SleptCut(slept) : Slept(slept));
+}
+
+Hwnd FakeWindows::Add(Hwnd parent, WString title, WString cls, std::uint32_t pid) {
+  const Hwnd h = next_;
+  next_ += 4;
+  FakeWindow w;
+  w.parent = parent;
+  w.title = std::move(title);
+  w.cls = std::move(cls);
+  w.pid = pid;
+  windows_[h] = std::move(w);
+  if (parent == 0) {
+    topLevel_.push_back(h);
+  } else {
+    windows_.at(parent).children.push_back(h);
+  }
+  return h;
+}
+
+std::vector<Hwnd>& FakeWindows::SiblingsOf(Hwnd wnd) {
+  const Hwnd parent = windows_.at(wnd).parent;
+  return parent == 0 ? topLevel_ : windows_.at(parent).children;
+}
+
+void FakeWindows::Destroy(Hwnd wnd) {
+  auto it = windows_.find(wnd);
+  if (it == windows_.end() || !it->second.alive) return;
+  for (Hwnd child : std::vector<Hwnd>(it->second.children)) Destroy(child);
+  it->second.alive = false;
+  auto& siblings = SiblingsOf(wnd);
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), wnd), siblings.end());
+}
+
+void FakeWindows::EnumTopLevel(const std::function<bool(Hwnd)>& visit) {
+  for (Hwnd h : std::vector<Hwnd>(topLevel_)) {
+    if (!visit(h)) return;
+  }
+}
+
+void FakeWindows::Walk(Hwnd parent, const std::function<bool(Hwnd)>& visit, bool& go) {
+  for (Hwnd h : std::vector<Hwnd>(windows_.at(parent).children)) {
+    if (!go) return;
+    if (!visit(h)) {
+      go = false;
+      return;
+    }
+    Walk(h, visit, go);
+  }
+}
+
+void FakeWindows::EnumDescendants(Hwnd parent, const std::function<bool(Hwnd)>& visit) {
+  if (parent == 0) {
+    EnumTopLevel(visit);
+    return;
+  }
+  if (!IsWindow(parent)) return;
+  bool go = true;
+  Walk(parent, visit, go);
+}
+
+WString FakeWindows::WindowText(Hwnd wnd, int capacity) {
+  if (!IsWindow(wnd) || capacity <= 0) return WString();
+  const auto& t = windows_.at(wnd).title;
+  return t.substr(0, static_cast<std::size_t>(capacity - 1));
+}
+
+WString FakeWindows::ClassName(Hwnd wnd, int capacity) {
+  if (!IsWindow(wnd) || capacity <= 0) return WString();
+  return windows_.at(wnd).cls.substr(0, static_cast<std::size_t>(capacity - 1));
+}
+
+std::uint32_t FakeWindows::ProcessIdOf(Hwnd wnd) { return IsWindow(wnd) ? windows_.at(wnd).pid : 0; }
+
+Hwnd FakeWindows::RelativeOf(Hwnd wnd, Relative which) {
+  if (!IsWindow(wnd)) return 0;
+  if (which == Relative::FirstChild) {
+    const auto& c = windows_.at(wnd).children;
+    return c.empty() ? 0 : c.front();
+  }
+  const auto& s = SiblingsOf(wnd);
+  auto it = std::find(s.begin(), s.end(), wnd);
+  return (it == s.end() || it + 1 == s.end()) ? 0 : *(it + 1);
+}
+
+bool FakeWindows::IsWindow(Hwnd wnd) {
+  auto it = windows_.find(wnd);
+  return it != windows_.end() && it->second.alive;
+}
+
+bool FakeWindows::IsIconic(Hwnd wnd) { return IsWindow(wnd) && windows_.at(wnd).iconic; }
+
+bool FakeWindows::RestoreMinimised(Hwnd wnd) {
+  log_.Add(clock_.NowMs(), "restore " + std::to_string(wnd));
+  // A hung program cannot restore its window; the request gives up after the bound.
+  if (!Answers(wnd)) return false;
+  windows_.at(wnd).iconic = false;
+  return true;
+}
+
+bool FakeWindows::SetForegroundWindow(Hwnd wnd) {
+  log_.Add(clock_.NowMs(), BroughtForward(wnd));
+  if (!IsWindow(wnd)) return false;
+  foreground_ = wnd;
+  return true;
+}
+
+bool FakeWindows::GetWindowRect(Hwnd wnd, ScreenRect& rect) {
+  if (!IsWindow(wnd)) return false;
+  rect = windows_.at(wnd).rect;
+  return true;
+}
+
+bool FakeWindows::SetCursorPos(std::int32_t x, std::int32_t y) {
+  log_.Add(clock_.NowMs(), CursorAt(x, y));
+  cursorX_ = x;
+  cursorY_ = y;
+  return true;
+}
+
+std::vector<Hwnd> FakeWindows::OwnVisibleWindows() {
+  std::vector<Hwnd> own;
+  for (Hwnd h : topLevel_) {
+    const auto& w = windows_.at(h);
+    if (w.pid == ownPid && !w.iconic) own.push_back(h);
+  }
+  return own;
+}
+
+bool FakeWindows::MoveOwnWindow(Hwnd wnd, std::int32_t left, std::int32_t top) {
+  log_.Add(clock_.NowMs(), "move " + std::to_string(wnd) + " " + std::to_string(left) + "," + std::to_string(top));
+  if (!IsWindow(wnd)) return false;
+  auto& r = windows_.at(wnd).rect;
+  r = ScreenRect{left, top, left + (r.right - r.left), top + (r.bottom - r.top)};
+  return true;
+}
+
+bool FakeWindows::ExcludeFromScreenCopy(Hwnd wnd, bool exclude) {
+  if (!offersCopyExclusion || !IsWindow(wnd)) return false;
+  log_.Add(clock_.NowMs(), std::string(exclude ? "exclude " : "include ") + std::to_string(wnd));
+  windows_.at(wnd).excludedFromCopy = exclude;
+  return true;
+}
+
+bool FakeWindows::CoveringFace(std::int32_t x, std::int32_t y, std::uint32_t& face) const {
+  for (Hwnd h : topLevel_) {
+    const auto& w = windows_.at(h);
+    if (!w.onTop || w.iconic || w.excludedFromCopy) continue;
+    if (x >= w.rect.left && x < w.rect.right && y >= w.rect.top && y < w.rect.bottom) {
+      face = w.face;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FakeWindows::Answers(Hwnd wnd) {
+  return hung_.Send(
+      ProcessIdOf(wnd),
+      [&](std::uint32_t waitMs) {
+        if (!IsWindow(wnd)) return false;  // fails at once
+        if (!windows_.at(wnd).hung) return true;
+        log_.Add(clock_.NowMs(), TimedOut(wnd));
+        clock_.Sleep(waitMs);
+        return false;
+      },
+      [&] { return IsWindow(wnd); });
+}
+
+std::int64_t FakeWindows::GetTextLength(Hwnd ctl) {
+  if (!Answers(ctl)) return 0;
+  return static_cast<std::int64_t>(windows_.at(ctl).text.size());
+}
+
+WString FakeWindows::GetText(Hwnd ctl, std::int64_t capacity) {
+  if (capacity <= 0 || !Answers(ctl)) return WString();
+  return windows_.at(ctl).text.substr(0, static_cast<std::size_t>(capacity - 1));
+}
+
+bool FakeWindows::SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_t* data, std::uint32_t byteCount) {
+  WString text(data, byteCount / 2);
+  if (!text.empty() && text.back() == u'\0') text.pop_back();
+  // For a command (dwData 1, terminator included) this is what Sent() builds.
+  log_.Add(clock_.NowMs(), "copydata " + std::to_string(dwData) + " " + std::to_string(byteCount) + " " + Escape(text));
+  if (!Answers(target)) return false;
+  if (onCopyData) onCopyData(target, text);
+  return true;
+}
+
+bool FakeWindows::PostNull(Hwnd target) {
+  log_.Add(clock_.NowMs(), "postnull");
+  return IsWindow(target);
+}
+
+Hwnd FakeWindows::MdiGetActive(Hwnd mdiClient) {
+  log_.Add(clock_.NowMs(), "mdigetactive");
+  if (!Answers(mdiClient)) return 0;
+  return windows_.at(mdiClient).mdiActive;
+}
+
+bool FakeWindows::MdiActivate(Hwnd mdiClient, Hwnd child) {
+  log_.Add(clock_.NowMs(), Activated(child));
+  if (!Answers(mdiClient)) return false;
+  if (onMdiActivate) {
+    onMdiActivate(mdiClient, child);
+  } else if (IsWindow(child)) {
+    windows_.at(mdiClient).mdiActive = child;
+  }
+  return true;
+}
+
+bool FakeWindows::UserLocaleEquals(WStringView a, WStringView b) { return localeEquals ? localeEquals(a, b) : a == b; }
+
+void FakeScreen::Grab(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, Bitmap& into) {
+  log_.Add(clock_.NowMs(), Grabbed(x, y, w, h));
+  for (std::int32_t j = 0; j < std::min(h, into.Height()); ++j) {
+    for (std::int32_t i = 0; i < std::min(w, into.Width()); ++i) {
+      std::uint32_t face = 0;
+      into.SetPixel(i, j, windows_.CoveringFace(x + i, y + j, face) ? face : pixelAt(x + i, y + j));
+    }
+  }
+}
+
+bool FakeFiles::Delete(const WString& path) {
+  log_.Add(clock_.NowMs(), Deleted(path));
+  return MemoryFiles::Delete(path);
+}
+
+std::unique_ptr<ByteSource> FakeFiles::OpenRead(const WString& path, std::string& error) {
+  log_.Add(clock_.NowMs(), "open " + ToUtf8(path));
+  return MemoryFiles::OpenRead(path, error);
+}
+
+}  // namespace sm::fake
