@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "capture_fixture.h"
+#include "core/capture_geometry.h"
 
 namespace sm {
 namespace {
