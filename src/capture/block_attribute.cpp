@@ -21,7 +21,7 @@ WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStrin
   }
 }
 
-WString GetBlockAttribute(AcadLink& link, Files& files, Clock& clock, WStringView BlkName, WStringView AttName) {
+WString GetBlockAttribute(AcadLink& link, Files& files, Clock& /*clock*/, WStringView BlkName, WStringView AttName) {
   if (BlkName.empty() || AttName.empty()) return WString();
   const WString path = DxfPathFor(files);
   // A file that outlives the delete (held open by an unfinished export, or read-only)
@@ -34,8 +34,8 @@ WString GetBlockAttribute(AcadLink& link, Files& files, Clock& clock, WStringVie
   // after the name choose the 2004 format with 16 decimal places.
   link.SendCommand(u"\003FILEDIA 0\r");
   link.SendCommand(u"DXFOUT\r" + path + u"\r" + u"V 2004 16" + u"\r");
-  link.SendCommand(u"'FILEDIA 1\r");
-  clock.Sleep(500);
+  link.SendTypedAhead(u"'FILEDIA 1\r");
+  link.Pacing().AfterExport(files, path);
   if (oldExportRemains || !files.IsFile(path)) return WString();
   return ScanBlockAttributeFile(files, path, BlkName, AttName);
 }

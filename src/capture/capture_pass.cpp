@@ -8,6 +8,7 @@
 #include "core/dxf_scan.h"
 #include "core/grid_layout.h"
 #include "core/window_tests.h"
+#include "link/synced_pacer.h"
 
 namespace sm {
 
@@ -31,26 +32,28 @@ void SendZoomCommands(CaptureContext& ctx, const CaptureGeometry& g) {
   const WString limMin = ctx.link.GetSysVar(u"LIMMIN");
   const WString limMax = ctx.link.GetSysVar(u"LIMMAX");
   ctx.link.SendCommand(WindowZoomCommand(limMin, limMax));
-  ctx.link.SendCommand(FactorZoomCommand(g.F));
+  ctx.link.SendTypedAhead(FactorZoomCommand(g.F));
 }
 
-// GrabScreen with the program's own windows kept out of the grabbed area.
+// GrabScreen with the program's own windows kept out of the grabbed area; the pacing
+// decides when the view is still enough to keep.
 void GrabWithoutOwnWindows(CaptureContext& ctx, std::int32_t x, std::int32_t y, Bitmap& into) {
   const ScreenRect area{x, y, x + into.Width(), y + into.Height()};
   OwnWindowsOutOfGrab clear(ctx.os.windows, ctx.os.clock, area);
-  ctx.os.screen.Grab(x, y, into.Width(), into.Height(), into);
+  ctx.link.Pacing().GrabView(ctx.os.screen, x, y, into);
 }
 
 void ReleaseThumbnails(DwgBitmapList& bitmaps) {
   for (auto& slot : bitmaps) slot.reset();
 }
 
-// A stop the user asks for during the pass. The window is asked only until it says yes.
+// A stop the user asks for during the pass; once asked it stays asked. The window is
+// still asked every time, as that keeps it painted.
 class PassStop {
  public:
   explicit PassStop(CaptureUi& ui) : ui_(ui) {}
   bool Asked() {
-    if (!asked_) asked_ = ui_.BetweenSteps();
+    asked_ = ui_.BetweenSteps() || asked_;
     return asked_;
   }
 
@@ -85,15 +88,15 @@ void CaptureDrawing(CaptureContext& ctx, const CaptureGeometry& g, std::size_t i
   auto& link = ctx.link;
   TDwgDoc& doc = ctx.DwgDocs[i];
   ctx.os.windows.MdiActivate(link.MdiClientWnd, doc.Hnd);
-  ctx.os.clock.Sleep(600);
+  link.Pacing().AfterActivation(link.MdiClientWnd, doc.Hnd);
   if (stop.Asked()) return;
   const WString limMin = link.GetSysVar(u"LIMMIN");
   if (stop.Asked()) return;
   const WString limMax = link.GetSysVar(u"LIMMAX");
   if (stop.Asked()) return;
   link.SendCommand(WindowZoomCommand(limMin, limMax));
-  link.SendCommand(FactorZoomCommand(g.F));
-  ctx.os.clock.Sleep(500);
+  link.SendTypedAhead(FactorZoomCommand(g.F));
+  link.Pacing().AfterZoom();
   if (!stop.Asked()) {
     ctx.DwgBitmaps[i] = std::make_unique<Bitmap>(ctx.settings.BmpWidth, ctx.settings.BmpHeight);
     Bitmap& thumb = *ctx.DwgBitmaps[i];
@@ -101,7 +104,7 @@ void CaptureDrawing(CaptureContext& ctx, const CaptureGeometry& g, std::size_t i
     ctx.ui.PassGrabbed(static_cast<std::int32_t>(i));
   }
   link.SendCommand(kZoomPreviousCommand);
-  ctx.os.clock.Sleep(300);
+  link.Pacing().AfterZoomBack();
   if (stop.Asked() || !ctx.settings.CmtGetFlag) return;
   // A file the reader cannot use costs only this drawing's attribute.
   try {
@@ -149,6 +152,7 @@ void RunCapturePass(CaptureContext& ctx) {
   link.FindMdiClient();
   link.FindViewWnd();
   const ViewRect view = ViewRectOf(link);
+  const PacingScope pacing(link, ctx.settings.SyncFlag);
 
   ctx.DwgDocs.clear();
   for (Hwnd child = win.RelativeOf(link.MdiClientWnd, Relative::FirstChild); child != 0;
@@ -194,14 +198,13 @@ void RunRecapture(CaptureContext& ctx) {
     ctx.ui.SetComboItemIndex(static_cast<std::int32_t>(i));
     link.FindMdiClient();
     link.FindViewWnd();
+    const PacingScope pacing(link, ctx.settings.SyncFlag);
     const auto g = GeometryFor(ctx);
     if (!g) return;
     win.SetCursorPos(g->X0 + 1, g->Y0 + 1);
     SendZoomCommands(ctx, *g);
-    ctx.os.clock.Sleep(500);
-    if (Bitmap* thumb = ThumbnailAt(ctx.DwgBitmaps, b)) {
-      GrabWithoutOwnWindows(ctx, g->GX, g->GY, *thumb);
-    }
+    link.Pacing().AfterZoom();
+    if (Bitmap* thumb = ThumbnailAt(ctx.DwgBitmaps, b)) GrabWithoutOwnWindows(ctx, g->GX, g->GY, *thumb);
     link.SendCommand(kZoomPreviousCommand);
     ctx.ui.RepaintGrid();
   }

@@ -22,6 +22,7 @@ class Bitmap {
   std::uint32_t Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
   void SetPixel(int x, int y, std::uint32_t rgb) { pixels_[static_cast<std::size_t>(y) * width_ + x] = rgb; }
   void Fill(std::uint32_t rgb);
+  friend bool operator==(const Bitmap&, const Bitmap&) = default;
 
  private:
   int width_ = 0;

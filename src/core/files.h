@@ -33,6 +33,8 @@ class Files : public ReadOnlyFiles {
   virtual WString ExecutablePath() = 0;
   virtual bool Delete(const WString& path) = 0;
   virtual bool IsFile(const WString& path) = 0;  // exists and is not a folder
+  // The file exists and opens sharing nothing: no other program holds it open.
+  virtual bool OpensExclusively(const WString& path) = 0;
   // Whole file into bytes, opened denying others write access. Returns false (and fills
   // error) when the file cannot be opened or read.
   virtual bool ReadAll(const WString& path, std::string& bytes, std::string& error) = 0;

@@ -85,6 +85,7 @@ void LoadSettings(Files& files, const WString& path, FormBounds& form, std::int3
   ReadFlag(doc, kVorn, u"ActiveFlag", shot.ActiveFlag);
   ReadFlag(doc, kVornshot, u"CmtDispFlag", shot.CmtDispFlag);
   ReadFlag(doc, kVornshot, u"CmtGetFlag", shot.CmtGetFlag);
+  ReadFlag(doc, kVornshot, u"SyncFlag", shot.SyncFlag);
   ReadText(doc, kVorn, u"LispFileName", fields.LspFileName);
   ReadText(doc, kVorn, u"LispCmdName", fields.LspCmdName);
   ReadText(doc, kVorn, u"LispCommand", fields.LspCommand);
@@ -111,6 +112,7 @@ SaveResult SaveSettings(Files& files, const WString& path, const WindowBounds& b
       {kVorn, u"ActiveFlag", BooleanText(shot.ActiveFlag)},
       {kVornshot, u"CmtDispFlag", BooleanText(shot.CmtDispFlag)},
       {kVornshot, u"CmtGetFlag", BooleanText(shot.CmtGetFlag)},
+      {kVornshot, u"SyncFlag", BooleanText(shot.SyncFlag)},
       {kVorn, u"LispFileName", fields.LspFileName},
       {kVorn, u"LispCmdName", fields.LspCmdName},
       {kVorn, u"LispCommand", fields.LspCommand},

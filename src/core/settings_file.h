@@ -1,6 +1,6 @@
 #pragma once
 // The settings that outlive a run: the main window's bounds, the two title-block variants
-// with their choice, the three switches and the three command settings, kept in an INI
+// with their choice, the switches and the three command settings, kept in an INI
 // file beside the executable.
 #include <cstdint>
 #include <string>
@@ -66,7 +66,7 @@ struct SaveResult {
   std::string detail;  // what the file system reported
 };
 
-// Writes all 16 keys in their fixed order, each as an update of that one key that replaces
+// Writes all 17 keys in their fixed order, each as an update of that one key that replaces
 // the file as a whole. The first failure stops the writing; the keys written before it stay.
 SaveResult SaveSettings(Files& files, const WString& path, const WindowBounds& bounds,
                         const ShotSettings& shot, const FormFields& fields);

@@ -1,6 +1,6 @@
 #pragma once
 // How each drawing is captured and shown: the thumbnail size, the caption heights and the
-// three switches of the settings dialog. The defaults here are the program's only ones.
+// three switches of the settings dialog, and how a capture is paced. The defaults here are the program's only ones.
 #include <cstdint>
 
 namespace sm {
@@ -13,6 +13,8 @@ struct ShotSettings {
   bool ActiveFlag = true;
   bool CmtDispFlag = false;
   bool CmtGetFlag = true;
+  // Pace the capture by the CAD program's answers instead of the fixed pauses.
+  bool SyncFlag = false;
 };
 
 }  // namespace sm

@@ -93,6 +93,11 @@ WString AcadLink::ReadHistory() {
 }
 
 bool AcadLink::SendCommand(WStringView cmdText) {
+  pacer_->BeforeCommand();
+  return SendTypedAhead(cmdText);
+}
+
+bool AcadLink::SendTypedAhead(WStringView cmdText) {
   FindAcadWnd();
   if (!windows_.IsWindow(AcadWnd)) return false;
   // The send buffer holds 511 units and the terminator; a longer text is refused whole
@@ -102,7 +107,7 @@ bool AcadLink::SendCommand(WStringView cmdText) {
   cmdText.copy(buffer.data(), cmdText.size());
   buffer[cmdText.size()] = u'\0';
   const auto byteCount = static_cast<std::uint32_t>(2 * (cmdText.size() + 1));
-  windows_.SendCopyData(AcadWnd, 1, buffer.data(), byteCount);
+  windows_.SendCopyData(AcadWnd, kCommandChannel, buffer.data(), byteCount);
   windows_.PostNull(AcadWnd);
   return true;
 }
@@ -110,15 +115,16 @@ bool AcadLink::SendCommand(WStringView cmdText) {
 WString AcadLink::GetSysVar(WStringView varName) {
   if (!windows_.IsWindow(AcadWnd)) return WString();
   SendCommand(SysVarQuery(varName));
-  clock_.Sleep(100);
+  pacer_->UntilAnswered(varName);
   WString result = PromptValue(ReadCmdLine());
+  // The cancel answers the prompt that the query left open, so it never waits for idle.
   if (!result.empty()) {
-    SendCommand(u"\003");
+    SendTypedAhead(u"\003");
     return result;
   }
-  SendCommand(u"\003");
+  SendTypedAhead(u"\003");
   const WString history = ReadHistory();
-  clock_.Sleep(100);
+  pacer_->UntilCancelled();
   return HistoryValue(varName, history);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/text.h"
+#include "link/pacer.h"
 #include "platform/services.h"
 
 namespace sm {
@@ -12,6 +13,8 @@ namespace sm {
 class AcadLink {
  public:
   AcadLink(WindowServices& windows, Clock& clock) : windows_(windows), clock_(clock) {}
+  AcadLink(const AcadLink&) = delete;
+  AcadLink& operator=(const AcadLink&) = delete;
 
   Hwnd AcadWnd = 0;
   std::uint32_t AcadProcessId = 0;
@@ -35,16 +38,24 @@ class AcadLink {
   WString GetCtlText(Hwnd ctl);
   WString ReadCmdLine();
   WString ReadHistory();
+  // Sends once the pacer lets a command through.
   bool SendCommand(WStringView cmdText);
+  // Sends at once: input the CAD program takes while it still works on the one before.
+  bool SendTypedAhead(WStringView cmdText);
   WString GetSysVar(WStringView varName);
   bool ActivateAcad();
 
   WindowServices& Windows() { return windows_; }
   Clock& Time() { return clock_; }
+  // The pacer every wait goes through; null puts back the fixed pauses.
+  Pacer& Pacing() { return *pacer_; }
+  void UsePacer(Pacer* pacer) { pacer_ = pacer ? pacer : &fixed_; }
 
  private:
   WindowServices& windows_;
   Clock& clock_;
+  FixedPacer fixed_{clock_};
+  Pacer* pacer_ = &fixed_;
 };
 
 }  // namespace sm

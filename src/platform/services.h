@@ -61,6 +61,8 @@ class WindowServices {
   virtual bool SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_t* data,
                             std::uint32_t byteCount) = 0;
   virtual bool PostNull(Hwnd target) = 0;                      // PostMessageW(WM_NULL)
+  // SendMessageTimeoutW(WM_NULL) within timeoutMs: true once the target's thread is idle.
+  virtual bool AnswersNull(Hwnd target, std::uint32_t timeoutMs) = 0;
   virtual Hwnd MdiGetActive(Hwnd mdiClient) = 0;               // 0 when none / not answered
   virtual bool MdiActivate(Hwnd mdiClient, Hwnd child) = 0;
 
@@ -79,6 +81,9 @@ class Clock {
   static constexpr std::uint32_t kStopPollMs = 100;
   // An empty poll gives back the plain pauses.
   void SetStopPoll(std::function<bool()> stopAsked) { stopAsked_ = std::move(stopAsked); }
+  // For waits made of many short pauses: once a stop is asked the pauses are cut, so
+  // the time no longer runs towards the wait's deadline; such a wait asks this instead.
+  bool StopAsked() { return stopAsked_ && stopAsked_(); }
 
  protected:
   const std::function<bool()>& StopPoll() const { return stopAsked_; }

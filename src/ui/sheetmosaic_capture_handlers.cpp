@@ -47,6 +47,12 @@ void TForm2::N5Click() {
   RunRecapture(ctx);
 }
 
+// "応答を待ってキャプチャ": the capture waits for the CAD program instead of fixed pauses.
+void TForm2::N6Click() {
+  Shot.SyncFlag = !Shot.SyncFlag;
+  N6.SetChecked(Shot.SyncFlag);
+}
+
 // A double-click on a cell: that drawing becomes the CAD program's active one.
 void TForm2::DrawGrid1DblClick() {
   CaptureContext ctx = CaptureContextFor();

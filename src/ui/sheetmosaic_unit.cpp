@@ -41,6 +41,7 @@ const MenuEntry kPopupMenu1[] = {
     {&TForm2::N3, u"設定...", &TForm2::N3Click},
     {&TForm2::N4, u"-", nullptr},
     {&TForm2::N5, u"再キャプチャ", &TForm2::N5Click},
+    {&TForm2::N6, u"応答を待ってキャプチャ", &TForm2::N6Click},
     {&TForm2::N7, u"-", nullptr},
     {&TForm2::N8, u"一覧をコピー", &TForm2::N8Click},
 };
@@ -122,6 +123,7 @@ void TForm2::FormCreate() {
   ReadSettingsFile();
   N2.SetCaption(LspCmdName);
   SpeedButton2.SetCaption(LspCmdName);
+  N6.SetChecked(Shot.SyncFlag);
 }
 
 void TForm2::FormDestroy() {

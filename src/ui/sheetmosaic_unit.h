@@ -57,7 +57,7 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   forms::Label Label1;
   forms::DrawGrid DrawGrid1;
   forms::PopupMenu PopupMenu1;
-  forms::MenuItem N2, N1, N3, N4, N5, N7, N8;
+  forms::MenuItem N2, N1, N3, N4, N5, N6, N7, N8;
 
   // Handlers of the design.
   void FormCreate();
@@ -77,6 +77,7 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   void N3Click();
   void N5Click();
   void N8Click();
+  void N6Click();
 
   // The settings file: read in FormCreate, written in FormDestroy.
   void ReadSettingsFile();

@@ -120,8 +120,9 @@ class CaptureTest(unittest.TestCase):
         self.s.drv1("rclick", grid["hwnd"], x, y)
         return self.s.drv1("menu-items", "--timeout-ms", 20000)
 
-    # From the bottom of the menu: "一覧をコピー", the separator (skipped), "再キャプチャ".
-    RECAPTURE_FROM_BOTTOM = ["UP", "UP"]
+    # From the bottom of the menu: "一覧をコピー", the separator (skipped),
+    # "応答を待ってキャプチャ", "再キャプチャ".
+    RECAPTURE_FROM_BOTTOM = ["UP", "UP", "UP"]
 
     def choose_recapture_entry(self, menu):
         """"再キャプチャ"; waits for the menu to close."""

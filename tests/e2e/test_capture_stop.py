@@ -10,8 +10,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Session, main  # noqa: E402
-from capture_support import (BLUE, CAPTURE_BUTTON, CAPTURE_CAPTION, GRAY, STOP_CAPTION, CaptureRig,  # noqa: E402
-                             capture_button, pass_bound_s)
+from capture_support import (BLUE, CAPTURE_BUTTON, CAPTURE_CAPTION, GRAY, SETTINGS_BUTTON_TITLE,  # noqa: E402
+                             SETTINGS_DIALOG_TITLE, STOP_CAPTION, CaptureRig, capture_button, pass_bound_s)
 
 SHEETS = ["A-101.dxf", "A-102.dxf", "A-201.dxf"]
 # Each command waits this long in the simulator: about ten per drawing.
@@ -111,6 +111,7 @@ class CaptureStopTest(unittest.TestCase):
             s.poll(lambda: w.caption() == CAPTURE_CAPTION and rig.combo()["count"] == len(SHEETS),
                    timeout=pass_timeout(1), what="the stopped pass to end")
             s.screenshot("after_stop")
+            self.settings_dialog_seen = any(w["title"] == SETTINGS_DIALOG_TITLE for w in s.drv("list-windows"))
             self.assertFalse(w.progress()["visible"])
 
             events = rig.events()
@@ -142,9 +143,19 @@ class CaptureStopTest(unittest.TestCase):
         # The CAD program has the keyboard: Esc reaches Sheetmosaic only as key state.
         self.stop_during_the_second_drawing("capture_stop_esc", lambda s, rig: s.drv1("key", "ESCAPE"))
 
-    def test_the_capture_button_stops_the_pass(self):
-        self.stop_during_the_second_drawing("capture_stop_button",
-                                            lambda s, rig: s.drv1("click", rig.hwnd, *CAPTURE_BUTTON))
+    def test_the_capture_button_stops_the_pass_and_nothing_else_is_taken_meanwhile(self):
+        def other_input_then_stop(s, rig):
+            # A double-click on the first drawing's cell and a click on "設定" come before
+            # the stop, so they reached the window: the stop shows that they were taken
+            # from the queue, and the simulator's log and the absent dialog that they did
+            # nothing.
+            s.drv1("dblclick", rig.grid()["hwnd"], 120, 94)
+            settings = [c for c in s.children(rig.hwnd) if c["title"] == SETTINGS_BUTTON_TITLE][0]
+            s.drv1("click", settings["hwnd"], 10, 10)
+            s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
+
+        self.stop_during_the_second_drawing("capture_stop_button", other_input_then_stop)
+        self.assertFalse(self.settings_dialog_seen)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 // drawing windows, a text window with its prompt and history controls, and just enough
 // of a command line to answer variable queries, zooms and the DXF export.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct FakeCadOptions {
   bool textWindow = true;
   WString textTitle = u"AutoCAD テキスト ウィンドウ - A-101.dwg";
   ScreenRect viewRect{100, 150, 1700, 1050};
+  WString idlePrompt = u"コマンド: ";
 };
 
 class FakeCad {
@@ -48,8 +50,36 @@ class FakeCad {
   int zoomDepth = 0;              // zooms minus ZOOM PRE
   bool writeDxf = true;           // false: the export produces no file in time
 
+  // How long the CAD program takes, in fake milliseconds (0: done at once). Meanwhile its
+  // prompt is busy; a zoom's view is half drawn, an activated drawing still shows the one
+  // before and its window answers no WM_NULL, an export's file is half written and open.
+  std::uint32_t answerMs = 0;      // a variable query's answer
+  std::uint32_t redrawMs = 0;      // each zoom
+  std::uint32_t activationMs = 0;  // an activation
+  std::uint32_t exportMs = 0;      // DXFOUT
+  // Every command that arrived while the prompt was busy, as sent.
+  std::vector<WString> receivedWhileBusy;
+
+  bool Busy() const { return !jobs_.empty(); }
+  // What a half-drawn view shows at a time: never the same twice.
+  static std::uint32_t HalfDrawn(std::uint64_t now) { return 0x1000000u + static_cast<std::uint32_t>(now); }
+
  private:
   void OnCommand(const WString& text);
+  // Work that ends `ms` after the work already queued; its prompt is busy until then.
+  void Work(std::uint32_t ms, const WString& busyPrompt, std::function<void()> done);
+  void Advance(std::uint64_t now);
+  bool IsValuePrompt();
+  std::uint32_t Shown(std::uint64_t now);
+
+  struct Job {
+    std::uint64_t due;
+    std::function<void()> done;
+  };
+  std::vector<Job> jobs_;
+  std::uint64_t viewReadyAt_ = 0;
+  bool halfDrawn_ = false;
+  std::uint32_t staleColour_ = 0;
 };
 
 }  // namespace sm::fake

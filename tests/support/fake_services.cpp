@@ -58,6 +58,7 @@ void FakeClock::Sleep(std::uint32_t ms) {
   if (!stopAsked) {
     log_.Add(now_, Slept(ms));
     now_ += ms;
+    if (onAdvance) onAdvance(now_);
     return;
   }
   // One entry per pause, as without a poll; a pause that a stop cuts short says so.
@@ -72,6 +73,7 @@ void FakeClock::Sleep(std::uint32_t ms) {
     const std::uint32_t slice = std::min(kStopPollMs, ms - slept);
     now_ += slice;
     slept += slice;
+    if (onAdvance) onAdvance(now_);
   }
   log_.Add(start, cut ? SleptCut(slept) : Slept(slept));
 }
@@ -265,6 +267,21 @@ bool FakeWindows::SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_
 bool FakeWindows::PostNull(Hwnd target) {
   log_.Add(clock_.NowMs(), "postnull");
   return IsWindow(target);
+}
+
+bool FakeWindows::AnswersNull(Hwnd target, std::uint32_t timeoutMs) {
+  log_.Add(clock_.NowMs(), "sendnull");
+  if (!IsWindow(target)) return false;
+  const FakeWindow& w = windows_.at(target);
+  const std::uint64_t now = clock_.NowMs();
+  // The answer comes as soon as the thread is free: a busy thread costs the time until then.
+  if (!w.hung && w.busyUntil <= now) return true;
+  if (!w.hung && w.busyUntil - now <= timeoutMs) {
+    clock_.Sleep(static_cast<std::uint32_t>(w.busyUntil - now));
+    return true;
+  }
+  clock_.Sleep(timeoutMs);
+  return false;
 }
 
 Hwnd FakeWindows::MdiGetActive(Hwnd mdiClient) {

@@ -53,6 +53,8 @@ class FakeClock final : public Clock {
   explicit FakeClock(EventLog& log) : log_(log) {}
   void Sleep(std::uint32_t ms) override;
   std::uint64_t NowMs() override { return now_; }
+  // What the other program does while the time passes (called after each sleep).
+  std::function<void(std::uint64_t now)> onAdvance;
 
  private:
   EventLog& log_;
@@ -76,6 +78,7 @@ struct FakeWindow {
   bool onTop = false;
   std::uint32_t face = 0;
   bool excludedFromCopy = false;
+  std::uint64_t busyUntil = 0;  // its thread answers a bounded WM_NULL only from this time on
 };
 
 class FakeWindows final : public WindowServices {
@@ -114,6 +117,7 @@ class FakeWindows final : public WindowServices {
   WString GetText(Hwnd ctl, std::int64_t capacity) override;
   bool SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_t* data, std::uint32_t byteCount) override;
   bool PostNull(Hwnd target) override;
+  bool AnswersNull(Hwnd target, std::uint32_t timeoutMs) override;
   Hwnd MdiGetActive(Hwnd mdiClient) override;
   bool MdiActivate(Hwnd mdiClient, Hwnd child) override;
   bool UserLocaleEquals(WStringView a, WStringView b) override;

@@ -52,6 +52,7 @@ class MemoryFiles : public Files {
   WString exePath = u"C:\\Tools\\Sheetmosaic.exe";
   bool failReads = false;  // every read fails, as if another program held the file
   std::set<WString> undeletable;               // paths whose Delete fails (held open elsewhere)
+  std::set<WString> heldOpen;  // files that a writer still holds open (readable, not exclusively)
   std::map<WString, std::size_t> readFailsAt;  // a reader of that path throws at this offset
   std::size_t largestRead = 0;                 // the largest piece any reader was asked for
   int openReaders = 0;                         // readers not yet destroyed
@@ -71,6 +72,9 @@ class MemoryFiles : public Files {
     return files.erase(path) > 0;
   }
   bool IsFile(const WString& path) override { return files.count(path) > 0 || unreadable.count(path) > 0; }
+  bool OpensExclusively(const WString& path) override {
+    return files.count(path) > 0 && heldOpen.count(path) == 0;
+  }
   bool ReadAll(const WString& path, std::string& bytes, std::string& error) override {
     if (failReads || unreadable.count(path)) {
       error = "sharing violation";

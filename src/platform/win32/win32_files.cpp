@@ -82,6 +82,12 @@ bool Win32Files::IsFile(const WString& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool Win32Files::OpensExclusively(const WString& path) {
+  // Share mode 0 fails with a sharing violation while the writer still has the file open.
+  FileHandle file(CreateFileW(Wide(path), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.Valid();
+}
+
 bool Win32Files::ReadAll(const WString& path, std::string& bytes, std::string& error) {
   FileHandle file(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));

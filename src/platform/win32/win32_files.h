@@ -9,6 +9,7 @@ class Win32Files final : public Files {
   WString ExecutablePath() override;
   bool Delete(const WString& path) override;
   bool IsFile(const WString& path) override;
+  bool OpensExclusively(const WString& path) override;
   bool ReadAll(const WString& path, std::string& bytes, std::string& error) override;
   // Shares the file for reading only, as ReadAll does, so a file still being written
   // cannot be opened and one being read cannot be written.

@@ -35,6 +35,7 @@ class Win32WindowServices final : public WindowServices {
   WString GetText(Hwnd ctl, std::int64_t capacity) override;
   bool SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_t* data, std::uint32_t byteCount) override;
   bool PostNull(Hwnd target) override;
+  bool AnswersNull(Hwnd target, std::uint32_t timeoutMs) override;
   Hwnd MdiGetActive(Hwnd mdiClient) override;
   bool MdiActivate(Hwnd mdiClient, Hwnd child) override;
   bool UserLocaleEquals(WStringView a, WStringView b) override;

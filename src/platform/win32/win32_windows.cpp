@@ -95,6 +95,14 @@ bool Win32WindowServices::SendBounded(Hwnd target, UINT msg, WPARAM wParam, LPAR
   return answered;
 }
 
+bool Win32WindowServices::AnswersNull(Hwnd target, std::uint32_t timeoutMs) {
+  if (target == 0) return false;
+  // A thread busy with a redraw is not hung: a time-out here leaves the hung tracker alone.
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutW(ToHwnd(target), WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, timeoutMs,
+                               &result) != 0;
+}
+
 std::int64_t Win32WindowServices::GetTextLength(Hwnd ctl) {
   DWORD_PTR result = 0;
   if (!SendBounded(ctl, WM_GETTEXTLENGTH, 0, 0, result)) return 0;

@@ -9,6 +9,11 @@ void MenuItem::SetCaption(const WString& caption) {
   if (menu_) menu_->UpdateCaption(*this);
 }
 
+void MenuItem::SetChecked(bool checked) {
+  checked_ = checked;
+  if (menu_) menu_->UpdateCheck(*this);
+}
+
 PopupMenu::~PopupMenu() {
   for (MenuItem* item : items_) item->menu_ = nullptr;
   if (menu_) DestroyMenu(menu_);
@@ -28,7 +33,7 @@ void PopupMenu::Build(const std::vector<Entry>& entries) {
     if (item.IsSeparator()) {
       AppendMenuW(menu_, MF_SEPARATOR, item.id_, nullptr);
     } else {
-      AppendMenuW(menu_, MF_STRING, item.id_, Wide(item.caption_));
+      AppendMenuW(menu_, MF_STRING | (item.checked_ ? MF_CHECKED : MF_UNCHECKED), item.id_, Wide(item.caption_));
     }
   }
 }
@@ -42,6 +47,10 @@ void PopupMenu::UpdateCaption(const MenuItem& item) {
   WString text = item.caption_;
   info.dwTypeData = const_cast<wchar_t*>(Wide(text));
   SetMenuItemInfoW(menu_, item.id_, FALSE, &info);
+}
+
+void PopupMenu::UpdateCheck(const MenuItem& item) {
+  if (menu_) CheckMenuItem(menu_, item.id_, MF_BYCOMMAND | (item.checked_ ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void PopupMenu::Popup(int screenX, int screenY, HWND owner) {

@@ -17,12 +17,16 @@ class MenuItem {
   void SetCaption(const WString& caption);
   const WString& Caption() const { return caption_; }
   bool IsSeparator() const { return caption_ == u"-"; }
+  // A check mark in front of the caption (an entry that toggles a setting).
+  void SetChecked(bool checked);
+  bool Checked() const { return checked_; }
 
   Event<> OnClick;
 
  private:
   friend class PopupMenu;
   WString caption_;
+  bool checked_ = false;
   PopupMenu* menu_ = nullptr;
   UINT id_ = 0;
 };
@@ -47,6 +51,7 @@ class PopupMenu {
  private:
   friend class MenuItem;
   void UpdateCaption(const MenuItem& item);
+  void UpdateCheck(const MenuItem& item);
 
   HMENU menu_ = nullptr;
   std::vector<MenuItem*> items_;

@@ -3,6 +3,7 @@
 
 #include "capture_fixture.h"
 #include "core/hung_tracker.h"
+#include "core/pacing.h"
 
 namespace sm {
 namespace {
@@ -49,25 +50,25 @@ TEST_F(CapturePassTest, CapturesEachDrawingThenSortsTheListAndReactivatesTheForm
   auto perDrawing = [&](Hwnd child) {
     return std::vector<std::string>{
         Activated(child),
-        Slept(600),
-        Sent(u"'SETVAR LIMMIN\r"), Slept(100), Sent(u"\003"),
-        Sent(u"'SETVAR LIMMAX\r"), Slept(100), Sent(u"\003"),
+        Slept(pause::kAfterActivationMs),
+        Sent(u"'SETVAR LIMMIN\r"), Slept(pause::kInsideQueryMs), Sent(u"\003"),
+        Sent(u"'SETVAR LIMMAX\r"), Slept(pause::kInsideQueryMs), Sent(u"\003"),
         Sent(u"\003ZOOM 420.0000,297.0000\r0.0000,0.0000\r"),
         Sent(u"\003ZOOM 0.187X\r"),
-        Slept(500),
+        Slept(pause::kAfterZoomMs),
         Grabbed(780, 516, 240, 168),
         Sent(u"\003ZOOM PRE\r"),
-        Slept(300),
+        Slept(pause::kAfterZoomBackMs),
         Deleted(u"C:\\Tools\\Sheetmosaic.dxf"),
         BroughtForward(cad.frame),
         Sent(u"\003FILEDIA 0\r"),
         Sent(u"DXFOUT\r" + dxfPath + u"\rV 2004 16\r"),
         Sent(u"'FILEDIA 1\r"),
-        Slept(500)};
+        Slept(pause::kAfterExportMs)};
   };
   std::vector<std::string> expected = {BroughtForward(cad.frame), "mdigetactive",
-                                       Sent(u"'SETVAR SCREENSIZE\r"), Slept(100), Sent(u"\003"),
-                                       Slept(100), CursorAt(101, 151), "mdigetactive"};
+                                       Sent(u"'SETVAR SCREENSIZE\r"), Slept(pause::kInsideQueryMs), Sent(u"\003"),
+                                       Slept(pause::kInsideQueryMs), CursorAt(101, 151), "mdigetactive"};
   for (Hwnd h : {a, b, c}) {
     auto part = perDrawing(h);
     expected.insert(expected.end(), part.begin(), part.end());

@@ -59,6 +59,8 @@ class CaptureStopTest : public fake::CaptureFixture {
         seenAt = sys.log.All().size();
         seenAtMs = sys.clock.NowMs();
       }
+      // A wait that does not end at the stop would poll forever: the pass's trap ends it.
+      if (asked && ++pollsAfterStop > kRunawayPolls) throw std::runtime_error("the pass kept waiting after the stop");
       return asked;
     };
   }
@@ -77,7 +79,9 @@ class CaptureStopTest : public fake::CaptureFixture {
     return out;
   }
 
+  static constexpr int kRunawayPolls = 1000;
   Hwnd a = 0, b = 0, c = 0;
+  int pollsAfterStop = 0;
   std::optional<std::size_t> seenAt;
   std::uint64_t seenAtMs = 0;
 };
@@ -133,6 +137,26 @@ TEST_F(CaptureStopTest, StopBeforeTheFirstDrawingActivatesNothingButThePreviousO
   for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(ThumbnailOf(docs, bitmaps, p), nullptr) << p;
   EXPECT_EQ(ui.items.size(), 3u);
   EXPECT_EQ(sys.windows.Foreground(), ui.form);
+}
+
+TEST_F(CaptureStopTest, WaitsForASlowCadProgramEndAtTheStopToo) {
+  // A heavy drawing's zoom takes over a second to redraw; the stop comes in the middle.
+  cad.answerMs = 40;
+  cad.redrawMs = 1200;
+  cad.activationMs = 900;
+  cad.exportMs = 2500;
+  settings.SyncFlag = true;
+  StopAfter(Sent(u"\003ZOOM 0.187X\r"), 2, 300);
+  RunCapturePass(ctx);
+  ASSERT_TRUE(seenAt) << "the pass never asked for the stop";
+  EXPECT_LT(pollsAfterStop, 20);
+  EXPECT_LE(*TimeOf(kPassEnded, 1) - seenAtMs, Clock::kStopPollMs);
+  // The second drawing's zooms are taken back, and only the previous drawing is activated.
+  EXPECT_THAT(SinceStop({"copydata", "mdiactivate", "grab"}), ElementsAre(Sent(kZoomPreviousCommand), Activated(c)));
+  const auto sent = sys.log.Filter({"copydata"});
+  EXPECT_EQ(Count(sent, Sent(kZoomPreviousCommand)), 2u);
+  EXPECT_EQ(Count(sent, Sent(u"'FILEDIA 1\r")), Count(sent, Sent(u"\003FILEDIA 0\r")));
+  EXPECT_EQ(ThumbnailOf(docs, bitmaps, 0), nullptr);  // A-102, stopped before its grab
 }
 
 // A stop asked at one step boundary (or inside one pause) of the second drawing.

@@ -88,6 +88,7 @@ TEST(LoadSettings, NoFileKeepsEveryDefault) {
   EXPECT_TRUE(fields.AttFlag1);
   EXPECT_TRUE(shot.CmtGetFlag);
   EXPECT_FALSE(shot.CmtDispFlag);
+  EXPECT_FALSE(shot.SyncFlag);
 }
 
 TEST(LoadSettings, HandEditedFileAppliesBoundsInOrderThenCorrects) {
@@ -101,7 +102,7 @@ TEST(LoadSettings, HandEditedFileAppliesBoundsInOrderThenCorrects) {
       "LispFileName=c:\\lisp\\x.lsp\nLispCmdName=実行\nLispCommand=(x)\n"
       "Extra=kept\n"
       "[Vornshot]\n"
-      "CmtDispFlag=0x1\nCmtGetFlag=true\n");
+      "CmtDispFlag=0x1\nCmtGetFlag=true\nSyncFlag=-1\n");
   FormBoundsRecorder form;
   ShotSettings shot;
   FormFields fields;
@@ -115,6 +116,7 @@ TEST(LoadSettings, HandEditedFileAppliesBoundsInOrderThenCorrects) {
   EXPECT_FALSE(shot.ActiveFlag);
   EXPECT_TRUE(shot.CmtDispFlag);   // 0x1
   EXPECT_TRUE(shot.CmtGetFlag);    // "true" is not a number: default
+  EXPECT_TRUE(shot.SyncFlag);      // any non-zero number
   EXPECT_EQ(fields.BlkName1, u"図面枠");
   EXPECT_EQ(fields.AttName1, u"図番");
   EXPECT_EQ(fields.BlkName2, u"");  // present and empty is a value
@@ -190,16 +192,17 @@ TEST(SaveSettings, FileFromNothingHasEveryKeyInOrder) {
   MemoryFiles files;
   ShotSettings shot;
   shot.CmtDispFlag = true;
+  shot.SyncFlag = true;
   const auto result = SaveSettings(files, kPath, {-8, 1341, 763, 546}, shot, SampleFields());
   ASSERT_TRUE(result.ok);
-  EXPECT_EQ(files.replaceCalls, 16);  // one replacement per key
+  EXPECT_EQ(files.replaceCalls, 17);  // one replacement per key
   EXPECT_EQ(files.files[kPath].substr(0, 2), "\xFF\xFE");
   EXPECT_EQ(files.Text(),
             u"[Form]\r\nTop=-8\r\nLeft=1341\r\nWidth=763\r\nHeight=546\r\n"
             u"\r\n[Vorn]\r\nBlkName1=図面枠\r\nBlkName2=TITLE2\r\nAttName1=図番\r\nAttName2=ZITEM9\r\n"
             u"AttFlag1=0\r\nAttFlag2=1\r\nActiveFlag=1\r\n"
             u"LispFileName=c:\\x.lsp\r\nLispCmdName=実行\r\nLispCommand=(x)\r\n"
-            u"\r\n[Vornshot]\r\nCmtDispFlag=1\r\nCmtGetFlag=1\r\n");
+            u"\r\n[Vornshot]\r\nCmtDispFlag=1\r\nCmtGetFlag=1\r\nSyncFlag=1\r\n");
 }
 
 TEST(SaveSettings, RoundTripRestoresEveryStoredSetting) {
@@ -208,6 +211,7 @@ TEST(SaveSettings, RoundTripRestoresEveryStoredSetting) {
   shot.ActiveFlag = false;
   shot.CmtDispFlag = true;
   shot.CmtGetFlag = false;
+  shot.SyncFlag = true;
   shot.BmpWidth = 300;  // not stored
   const FormFields saved = SampleFields();
   ASSERT_TRUE(SaveSettings(files, kPath, {20, 30, 800, 600}, shot, saved).ok);
@@ -229,6 +233,7 @@ TEST(SaveSettings, RoundTripRestoresEveryStoredSetting) {
   EXPECT_FALSE(shot2.ActiveFlag);
   EXPECT_TRUE(shot2.CmtDispFlag);
   EXPECT_FALSE(shot2.CmtGetFlag);
+  EXPECT_TRUE(shot2.SyncFlag);
   EXPECT_EQ(shot2.BmpWidth, 240);
   // The variants do not choose the active pair at start-up.
   EXPECT_EQ(fields.BlkName, u"TITLE");

@@ -83,6 +83,19 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<sm::WString>& args
         o.x = p->first;
         o.y = p->second;
       }
+    } else if (flag(u"--redraw") || flag(u"--activation") || flag(u"--export-time")) {
+      const auto range = ParseMsRange(v);
+      ok = range.has_value();
+      if (ok) {
+        MsRange& target = flag(u"--redraw") ? o.timing.redraw
+                          : flag(u"--activation") ? o.timing.activation
+                                                   : o.timing.exportTime;
+        target = *range;
+      }
+    } else if (flag(u"--seed")) {
+      int seed = 0;
+      ok = number(&seed, 0);
+      if (ok) o.timing.seed = static_cast<std::uint64_t>(seed);
     } else {
       return fail(u"unknown option " + a);
     }

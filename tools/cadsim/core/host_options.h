@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "core/timing.h"
 
 namespace cadsim {
 
@@ -29,6 +30,7 @@ struct HostOptions {
   std::optional<int> x, y;
   bool minimized = false;
   int padExportMiB = 0;  // MiB of comment pairs added to every export
+  TimingOptions timing;  // --redraw, --activation, --export-time, --seed
 };
 
 // Parses the arguments (without the program name). On error returns nothing and sets *error.

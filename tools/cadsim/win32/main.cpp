@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,10 @@ constexpr wchar_t kHistoryClass[] = L"AfxFrameOrView140u";
 
 constexpr COLORREF kBackgrounds[] = {RGB(33, 40, 48), RGB(72, 24, 24), RGB(20, 56, 36), RGB(40, 32, 80)};
 constexpr UINT_PTR kDxfTimerBase = 100;
+// --redraw, --activation, --export-time: the prompt shows this while the program works.
+constexpr UINT_PTR kBusyTimer = 90;
+constexpr UINT kActivationWork = WM_APP + 7;
+constexpr char16_t kBusyPrompt[] = u"処理中...";
 
 const wchar_t* W(const WString& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 WString U(const wchar_t* s) { return WString(reinterpret_cast<const char16_t*>(s)); }
@@ -46,6 +51,8 @@ struct DrawingWindow {
   HWND child = nullptr;
   HWND view = nullptr;
   int tint = 0;
+  std::optional<ViewState> shownView;  // while a redraw runs: the picture before it
+  std::optional<ViewState> paintedView;  // what the view last painted
 };
 
 struct PendingExport {
@@ -91,6 +98,11 @@ class App : public CommandHost {
   void WriteExport(const PendingExport& job);
   void ActivateIndex(std::size_t index, const char* source);
   WString TitleFor(const WString& name) const;
+  // Timing (see core/timing.h): work that keeps the prompt busy until it is done.
+  std::size_t IndexOf(const Document& doc) const;
+  void Work(int ms);
+  void WorkDone();
+  bool Busy() const { return GetTickCount64() < busyUntil_; }
 
   HINSTANCE instance_handle_ = nullptr;
   HostOptions options_;
@@ -111,6 +123,11 @@ class App : public CommandHost {
   std::vector<PendingExport> pendingExports_;
   UINT_PTR nextTimer_ = kDxfTimerBase;
   std::vector<std::pair<UINT_PTR, PendingExport>> timers_;
+  TimingSchedule schedule_{TimingOptions{}};
+  ULONGLONG busyUntil_ = 0;
+  // An export being written: half the file is on disk and the handle stays open till done.
+  HANDLE heldExport_ = INVALID_HANDLE_VALUE;
+  PendingExport heldJob_;
 };
 
 App* App::instance_ = nullptr;
@@ -308,17 +325,71 @@ void App::UpdateTitles() {
 
 void App::UpdateTextControls() {
   if (!prompt_) return;
-  SetWindowTextW(prompt_, W(commandLine_->PromptLine()));
+  SetWindowTextW(prompt_, Busy() ? W(WString(kBusyPrompt)) : W(commandLine_->PromptLine()));
   if (commandLine_->History() != shownHistory_) {
     shownHistory_ = commandLine_->History();
     SetWindowTextW(history_, W(shownHistory_));
   }
 }
 
+std::size_t App::IndexOf(const Document& doc) const {
+  for (std::size_t i = 0; i < drawings_.size(); ++i) {
+    if (&drawings_[i]->doc == &doc) return i;
+  }
+  return 0;
+}
+
+void App::Work(int ms) {
+  if (ms <= 0) return;
+  const ULONGLONG now = GetTickCount64();
+  busyUntil_ = std::max(now, busyUntil_) + static_cast<ULONGLONG>(ms);
+  log_.Write("busy", JsonLine().Num("ms", ms).Num("until_in", static_cast<long long>(busyUntil_ - now)));
+  SetTimer(frame_, kBusyTimer, static_cast<UINT>(busyUntil_ - now), nullptr);
+  UpdateTextControls();
+}
+
+void App::WorkDone() {
+  const ULONGLONG now = GetTickCount64();
+  if (now < busyUntil_) {
+    SetTimer(frame_, kBusyTimer, static_cast<UINT>(busyUntil_ - now), nullptr);
+    return;
+  }
+  KillTimer(frame_, kBusyTimer);
+  for (auto& d : drawings_) {
+    if (!d->shownView) continue;
+    d->shownView.reset();
+    // Painted before the prompt turns idle: the program is done once its picture is.
+    InvalidateRect(d->view, nullptr, FALSE);
+    UpdateWindow(d->view);
+  }
+  if (heldExport_ != INVALID_HANDLE_VALUE) {
+    const std::size_t half = heldJob_.bytes.size() / 2;
+    DWORD written = 0;
+    const bool ok = WriteFile(heldExport_, heldJob_.bytes.data() + half, static_cast<DWORD>(heldJob_.bytes.size() - half),
+                              &written, nullptr) != 0;
+    CloseHandle(heldExport_);
+    heldExport_ = INVALID_HANDLE_VALUE;
+    log_.Write("dxfout", JsonLine()
+                             .Str("path", heldJob_.path)
+                             .Num("bytes", static_cast<long long>(heldJob_.bytes.size()))
+                             .Bool("ok", ok)
+                             .Num("error", ok ? 0 : GetLastError()));
+  }
+  log_.Write("idle");
+  UpdateTextControls();
+}
+
 void App::ViewChanged(Document& doc) {
   for (auto& d : drawings_) {
     if (&d->doc != &doc) continue;
-    InvalidateRect(d->view, nullptr, FALSE);
+    const int redraw = schedule_.RedrawMs(IndexOf(doc));
+    if (redraw > 0) {
+      // The view keeps its old picture until the redraw is done.
+      if (!d->shownView) d->shownView = d->paintedView ? *d->paintedView : d->doc.view;
+      Work(redraw);
+    } else {
+      InvalidateRect(d->view, nullptr, FALSE);
+    }
     log_.Write("view", JsonLine()
                            .Str("name", doc.name)
                            .Real("left", doc.view.Left())
@@ -338,6 +409,26 @@ void App::ExportDxf(Document& doc, const WString& path, const std::string& versi
   wo.codePage = "ANSI_" + std::to_string(GetACP());
   wo.encode = EncodeAnsi;
   PendingExport job{path, WriteDxf(copy, wo)};
+  const int exportMs = schedule_.ExportMs(IndexOf(doc), job.bytes.size());
+  if (options_.dxfDelayMs <= 0 && exportMs > 0) {
+    if (heldExport_ != INVALID_HANDLE_VALUE) {
+      busyUntil_ = 0;  // one export at a time: the one before is finished first
+      WorkDone();
+    }
+    // Others may read the half-written file, but nobody can open it exclusively until it is closed.
+    heldExport_ = CreateFileW(W(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (heldExport_ == INVALID_HANDLE_VALUE) {
+      WriteExport(job);
+      return;
+    }
+    DWORD written = 0;
+    WriteFile(heldExport_, job.bytes.data(), static_cast<DWORD>(job.bytes.size() / 2), &written, nullptr);
+    heldJob_ = std::move(job);
+    log_.Write("dxfout_started", JsonLine().Str("path", path).Num("ms", exportMs));
+    Work(exportMs);
+    return;
+  }
   if (options_.dxfDelayMs > 0) {
     UINT_PTR id = nextTimer_++;
     log_.Write("dxfout_scheduled", JsonLine().Str("path", path).Num("delay", options_.dxfDelayMs));
@@ -459,7 +550,16 @@ LRESULT App::FrameProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COPYDATA:
       OnCopyData(reinterpret_cast<HWND>(wp), reinterpret_cast<const COPYDATASTRUCT*>(lp));
       return TRUE;
+    case kActivationWork:
+      // The user-interface thread is busy: no message, no paint, no WM_NULL answered.
+      log_.Write("activation_busy", JsonLine().Num("ms", static_cast<long long>(wp)));
+      Sleep(static_cast<DWORD>(wp));
+      return 0;
     case WM_TIMER:
+      if (wp == kBusyTimer) {
+        WorkDone();
+        return 0;
+      }
       for (auto it = timers_.begin(); it != timers_.end(); ++it) {
         if (it->first != wp) continue;
         KillTimer(wnd, wp);
@@ -537,7 +637,14 @@ LRESULT App::ViewProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         HDC mem = CreateCompatibleDC(dc);
         HBITMAP bmp = CreateCompatibleBitmap(dc, rc.right, rc.bottom);
         HGDIOBJ old = SelectObject(mem, bmp);
-        PaintDocument(mem, rc, d->doc, kBackgrounds[d->tint]);
+        if (d->shownView) {
+          Document shown = d->doc;
+          shown.view = *d->shownView;
+          PaintDocument(mem, rc, shown, kBackgrounds[d->tint]);
+        } else {
+          PaintDocument(mem, rc, d->doc, kBackgrounds[d->tint]);
+          d->paintedView = d->doc.view;
+        }
         BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
         SelectObject(mem, old);
         DeleteObject(bmp);
@@ -559,6 +666,8 @@ LRESULT App::MdiClientProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
                                   .Handle("hwnd", reinterpret_cast<HWND>(wp))
                                   .Str("name", d ? d->doc.name : WString())
                                   .Str("source", activationSource_ ? activationSource_ : "message"));
+    const int ms = d && !activationSource_ ? schedule_.ActivationMs(IndexOf(d->doc)) : 0;
+    if (ms > 0) PostMessageW(frame_, kActivationWork, static_cast<WPARAM>(ms), 0);
   }
   LRESULT result = CallWindowProcW(mdiClientDefault_, wnd, msg, wp, lp);
   if (msg == WM_MDIGETACTIVE) {
@@ -669,6 +778,7 @@ int App::Run(HINSTANCE instance, int show) {
     return 2;
   }
   options_ = *parsed;
+  schedule_ = TimingSchedule(options_.timing);
   log_.Open(options_.logPath);
   log_.Write("start", JsonLine().Num("pid", GetCurrentProcessId()).Num("acp", GetACP()));
   commandLine_ = std::make_unique<CommandLine>(*this);

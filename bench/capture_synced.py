@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Fixed pauses against waiting for the CAD program (SyncFlag), side by side on the same
+simulator timing (seeded, so both modes meet the same redraw, activation and export times).
+
+Per mode and drawing set: the pass's wall time on the simulator's clock (first message of
+the pass to the re-activation of the drawing active at its start); the simulator's own busy
+time (its redraws, activations and exports, from its `busy` and `activation_busy` events);
+thumbnails grabbed from a view still being redrawn (the pass's "ZOOM PRE" arrived while the
+zoom's redraw was running: the grab right before it saw the old picture); sheet numbers
+missing from the drop-down list.
+
+Runs the real Sheetmosaic.exe and cadsim.exe under Wine on an Xvfb display of its own
+(build them first: scripts/build). Not part of the test run.
+
+    python3 bench/capture_synced.py [light] [heavy]     (default: both)
+
+One run on a shared two-core machine (load average about 4), seed 3:
+
+    set    mode      N   wall ms   busy ms  wall/busy  stale  missing
+    light  fixed    20     46106     13131       3.51      0        0
+    light  sync     20     18167     13131       1.38      0        0
+    light  sync/fixed wall time: 0.39
+    heavy  fixed    10     26297     45581       0.58     10       10
+    heavy  sync     10     49030     45581       1.08      0        0
+    heavy  sync/fixed wall time: 1.86
+
+"busy ms" counts the simulator's timed work only (not Wine's own painting and message
+handling), so wall/busy above 1 is the messaging and the checks: the prompt reads, the two
+grabs 30 ms apart, the WM_NULL round trip.
+"""
+import os
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from harness import Env, Session  # noqa: E402
+from capture_support import CaptureRig  # noqa: E402
+
+LIGHT = ("light", ["A-101.dxf", "A-102.dxf", "A-201.dxf", "S-101.dxf"], 5,
+         ["--redraw", "50-200", "--activation", "50-150", "--export-time", "100-300"])
+HEAVY = ("heavy", ["A-101.dxf", "A-102.dxf"], 5,
+         ["--redraw", "400-1200", "--activation", "300-900", "--export-time", "1000-3000"])
+
+
+def measure(label, sheets, copies, timing, synced):
+    n = len(sheets) * copies
+    with Session("capture_synced_%s_%s" % (label, "sync" if synced else "fixed")) as s:
+        rig = CaptureRig(s, sheets, ["--copies", str(copies), "--active", "0", "--seed", "3", *timing],
+                         ini="[Vornshot]\r\nSyncFlag=%d\r\n" % (1 if synced else 0))
+        before = len(rig.events())
+        rig.capture(expected_items=n, timeout=120 + n * 20)
+        events = rig.events()[before:]
+        first = next(e for e in events if e.get("event") in ("mdigetactive", "copydata"))
+        activations = [e for e in events if e.get("event") == "mdiactivate" and e.get("source") == "message"]
+        last = activations[-1]["t"]
+        wall = last - first["t"]
+        busy_ms = sum(e["ms"] for e in events if e.get("event") in ("busy", "activation_busy") and e["t"] <= last)
+        stale, busy = 0, False
+        for e in events:
+            kind = e.get("event")
+            if kind == "busy":
+                busy = True
+            elif kind == "idle":
+                busy = False
+            elif kind == "copydata" and e.get("text") == "\u0003ZOOM PRE\r" and busy:
+                stale += 1
+        texts = [i["text"] for i in rig.combo()["items"]]
+        missing = sum(1 for t in texts if not t.split(":", 1)[0].strip())
+        return n, wall, busy_ms, stale, missing
+
+
+def main():
+    root = tempfile.mkdtemp(prefix="sm-bench-")
+    state = os.path.join(root, "state.json")
+    os.environ["SM_E2E_STATE"] = state
+    os.environ.setdefault("SM_E2E_ARTIFACTS", os.path.join(root, "artifacts"))
+    os.environ.setdefault("SM_WIN_BUILD_DIR", os.path.join(HERE, "..", "build", "win"))
+    env = Env.create(state)
+    try:
+        print("%-6s %-6s %4s %9s %9s %10s %6s %8s" % ("set", "mode", "N", "wall ms", "busy ms", "wall/busy",
+                                                     "stale", "missing"))
+        chosen = sys.argv[1:] or ["light", "heavy"]
+        for label, sheets, copies, timing in (s for s in (LIGHT, HEAVY) if s[0] in chosen):
+            walls = {}
+            for synced in (False, True):
+                n, wall, busy_ms, stale, missing = measure(label, sheets, copies, timing, synced)
+                walls[synced] = wall
+                print("%-6s %-6s %4d %9d %9d %10.2f %6d %8d" % (label, "sync" if synced else "fixed", n, wall, busy_ms,
+                                                              wall / max(busy_ms, 1), stale, missing))
+                sys.stdout.flush()
+            print("%-6s sync/fixed wall time: %.2f" % (label, walls[True] / walls[False]))
+    finally:
+        env.destroy()
+
+
+if __name__ == "__main__":
+    main()

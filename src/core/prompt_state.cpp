@@ -1,0 +1,23 @@
+#include "core/prompt_state.h"
+
+#include "core/answer_parse.h"
+
+namespace sm {
+
+WString LastLine(WStringView text) {
+  // A text that ends in a line break has finished its last line: look before the break.
+  const WString trimmed = TrimControls(text);
+  const auto brk = trimmed.find_last_of(u"\r\n");
+  return brk == WString::npos ? trimmed : TrimControls(WStringView(trimmed).substr(brk + 1));
+}
+
+bool IsIdlePrompt(WStringView cmdLine) {
+  const WString last = LastLine(cmdLine);
+  return last == u"コマンド:" || last == u"Command:";
+}
+
+bool ShowsAnswer(WStringView varName, WStringView cmdLine, WStringView history) {
+  return !PromptValue(cmdLine).empty() || !HistoryValue(varName, LastLine(history)).empty();
+}
+
+}  // namespace sm

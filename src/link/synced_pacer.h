@@ -1,0 +1,57 @@
+#pragma once
+// Pacing that waits for the CAD program itself: each wait ends as soon as the CAD program
+// is done (its prompt idle, the view redrawn, the export file closed) and at the latest at
+// its bound from core/pacing.h, after which the conversation goes on as after a fixed pause.
+#include <functional>
+
+#include "link/acad_link.h"
+#include "link/pacer.h"
+
+namespace sm {
+
+class SyncedPacer final : public Pacer {
+ public:
+  SyncedPacer(AcadLink& link, Clock& clock) : link_(link), clock_(clock) {}
+
+  void BeforeCommand() override;
+  void UntilAnswered(WStringView varName) override;
+  void UntilCancelled() override;
+  void AfterActivation(Hwnd mdiClient, Hwnd child) override;
+  void AfterZoom() override;
+  void GrabView(Screen& screen, std::int32_t x, std::int32_t y, Bitmap& into) override;
+  void AfterZoomBack() override;
+  void AfterExport(Files& files, const WString& path) override;
+
+ private:
+  WString Prompt();
+  WString History();
+  bool PromptIdle();
+  // Looks at `holds` until it is true or the deadline (clock time) has passed.
+  bool WaitUntil(std::uint64_t deadline, const std::function<bool()>& holds);
+  std::uint64_t DeadlineIn(std::uint32_t boundMs) { return clock_.NowMs() + boundMs; }
+
+  AcadLink& link_;
+  Clock& clock_;
+  std::uint64_t zoomDeadline_ = 0;  // the zoom's one bound covers the idle prompt and the grabs
+};
+
+// Whether a pass can wait for the CAD program: its prompt can be read and shows the idle
+// command prompt now. A prompt that cannot be read could never tell that it is done.
+bool CanWatchPrompt(AcadLink& link);
+
+// Puts a pacer in place for one pass and the fixed pauses back when the pass ends.
+class PacingScope {
+ public:
+  PacingScope(AcadLink& link, bool synced);
+  ~PacingScope() { link_.UsePacer(nullptr); }
+  PacingScope(const PacingScope&) = delete;
+  PacingScope& operator=(const PacingScope&) = delete;
+  bool Synced() const { return synced_; }
+
+ private:
+  AcadLink& link_;
+  SyncedPacer pacer_;
+  bool synced_ = false;
+};
+
+}  // namespace sm

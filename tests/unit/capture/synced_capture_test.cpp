@@ -1,0 +1,194 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "capture/capture_pass.h"
+#include "core/pacing.h"
+#include "support/fake_ui.h"
+#include "support/fake_cad.h"
+
+namespace sm {
+namespace {
+
+using fake::FakeCad;
+using fake::FakeCadOptions;
+using fake::FakeSystem;
+using fake::FakeUi;
+
+// A title block far enough into the file that half of it, as a slow export leaves it for a
+// while, does not hold the sheet number yet.
+std::string TitleBlockDxf(const std::string& sheet) {
+  std::string header = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n";
+  for (int i = 0; i < 40; ++i) header += "  9\r\n$PAD" + std::to_string(i) + "\r\n  1\r\npadding\r\n";
+  return header + "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nINSERT\r\n  8\r\n0\r\n"
+         " 66\r\n     1\r\n  2\r\nTITLE\r\n  0\r\nATTRIB\r\n  1\r\n" + sheet + "\r\n  2\r\nZSHEET\r\n  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+}
+
+struct Timing {
+  std::uint32_t answerMs, redrawMs, activationMs, exportMs;
+};
+constexpr Timing kLight{5, 120, 80, 200};
+constexpr Timing kHeavy{40, 1200, 900, 2500};
+
+// One CAD program with `count` drawings, each of its own colour and sheet number, and the
+// main window's side of a capture.
+struct Rig {
+  FakeSystem sys;
+  FakeCad cad;
+  FakeUi ui{sys};
+  AcadLink link{sys.windows, sys.clock};
+  DwgDocList docs;
+  DwgBitmapList bitmaps;
+  ShotSettings settings;
+  FormFields fields;
+  CaptureContext ctx{sys.services, link, ui, docs, bitmaps, settings, fields};
+
+  Rig(Timing t, bool synced, int count, FakeCadOptions options = {}) : cad(sys, options) {
+    for (int i = 0; i < count; ++i) {
+      cad.AddDrawing(u"A-" + FromUtf8(std::to_string(101 + i)) + u".dwg", TitleBlockDxf(std::to_string(i + 1)),
+                     0x010101u * static_cast<std::uint32_t>(i + 1));
+    }
+    cad.answerMs = t.answerMs;
+    cad.redrawMs = t.redrawMs;
+    cad.activationMs = t.activationMs;
+    cad.exportMs = t.exportMs;
+    settings.SyncFlag = synced;
+  }
+
+  // Entries whose thumbnail is not the finished picture of their own drawing.
+  int WrongThumbnails() {
+    int wrong = 0;
+    for (std::size_t p = 0; p < docs.size(); ++p) {
+      const FakeCad::Drawing* d = cad.Find(docs[p].Hnd);
+      const Bitmap* thumb = ThumbnailOf(docs, bitmaps, p);
+      if (!d || !thumb || thumb->Pixel(0, 0) != d->colour || thumb->Pixel(239, 167) != d->colour) ++wrong;
+    }
+    return wrong;
+  }
+  // Entries whose sheet number was not read: the number is the drawing's place plus one.
+  int MissingSheets() {
+    int missing = 0;
+    for (const TDwgDoc& doc : docs) {
+      const std::size_t i = static_cast<std::size_t>(cad.Find(doc.Hnd) - cad.drawings.data());
+      if (TrimControls(doc.Comment) != FromUtf8(std::to_string(i + 1))) ++missing;
+    }
+    return missing;
+  }
+  // Commands that met a busy prompt although the CAD program does not take them typed ahead.
+  std::vector<WString> SentWhileBusyUnasked() {
+    std::vector<WString> out;
+    for (const WString& text : cad.receivedWhileBusy) {
+      const bool factorZoom = text.rfind(u"\003ZOOM ", 0) == 0 && text.size() > 2 && text[text.size() - 2] == u'X';
+      if (!factorZoom && text != u"'FILEDIA 1\r") out.push_back(text);
+    }
+    return out;
+  }
+};
+
+struct ModeCase {
+  const char* label;
+  Timing timing;
+  bool synced;
+  int drawings;
+  bool allRight;  // every thumbnail finished and every sheet number read
+};
+
+class SyncedCaptureTest : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(SyncedCaptureTest, ThumbnailsAndSheetNumbers) {
+  const ModeCase& c = GetParam();
+  Rig rig(c.timing, c.synced, c.drawings);
+  RunCapturePass(rig.ctx);
+  ASSERT_EQ(rig.docs.size(), static_cast<std::size_t>(c.drawings));
+  if (c.allRight) {
+    EXPECT_EQ(rig.WrongThumbnails(), 0);
+    EXPECT_EQ(rig.MissingSheets(), 0);
+  } else {
+    // The fixed pauses are too short for this CAD program: the pass grabs half-drawn views
+    // and reads exports still being written.
+    EXPECT_EQ(rig.WrongThumbnails(), c.drawings);
+    EXPECT_EQ(rig.MissingSheets(), c.drawings);
+  }
+  if (c.synced) EXPECT_THAT(rig.SentWhileBusyUnasked(), ::testing::IsEmpty());
+  EXPECT_EQ(rig.sys.windows.Foreground(), rig.ui.form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SyncedCaptureTest,
+                         ::testing::Values(ModeCase{"LightFixed", kLight, false, 4, true},
+                                           ModeCase{"LightSynced", kLight, true, 4, true},
+                                           ModeCase{"HeavyFixed", kHeavy, false, 3, false},
+                                           ModeCase{"HeavySynced", kHeavy, true, 3, true}),
+                         [](const auto& info) { return info.param.label; });
+
+TEST(SyncedCapture, LightDrawingsTakeLessThanTheFixedPauses) {
+  Rig fixed(kLight, false, 4);
+  RunCapturePass(fixed.ctx);
+  Rig synced(kLight, true, 4);
+  RunCapturePass(synced.ctx);
+  // Per drawing the fixed pauses add up to 2.2 s; the light CAD program is done in well
+  // under half of that.
+  EXPECT_LT(synced.sys.clock.NowMs() * 2, fixed.sys.clock.NowMs());
+}
+
+// Without a prompt that can be read, a pass asked to wait for the CAD program goes by the
+// fixed pauses, exactly as a pass that was not asked.
+struct FallbackCase {
+  const char* label;
+  std::function<void(FakeCadOptions&)> options;
+  std::size_t activations;  // drawings the pass reaches
+};
+
+class SyncedFallbackTest : public ::testing::TestWithParam<FallbackCase> {};
+
+TEST_P(SyncedFallbackTest, WholePassUsesTheFixedPauses) {
+  FakeCadOptions options;
+  GetParam().options(options);
+  Rig fixed(kLight, false, 2, options);
+  RunCapturePass(fixed.ctx);
+  Rig synced(kLight, true, 2, options);
+  RunCapturePass(synced.ctx);
+  const auto conversation = [](Rig& r) {
+    return r.sys.log.Filter({"copydata", "sleep", "mdi", "grab", "sendnull", "delete"});
+  };
+  EXPECT_EQ(conversation(synced), conversation(fixed));
+  const std::string activationPause = "sleep " + std::to_string(pause::kAfterActivationMs);
+  EXPECT_EQ(synced.sys.log.Filter({activationPause.c_str()}).size(), GetParam().activations);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, SyncedFallbackTest,
+    ::testing::Values(
+        // Without a text window no "SCREENSIZE" answer either: the pass ends before the drawings.
+        FallbackCase{"NoTextWindow", [](FakeCadOptions& o) { o.textWindow = false; }, 0},
+        FallbackCase{"TextWindowInAnotherLanguage",
+                     [](FakeCadOptions& o) { o.textTitle = u"AutoCAD Text Window - A-101.dwg"; }, 0},
+        // Values between "<" and ">" read in any language; the idle prompt does not.
+        FallbackCase{"PromptInAnotherLanguage", [](FakeCadOptions& o) { o.idlePrompt = u"Befehl: "; }, 2}),
+    [](const auto& info) { return info.param.label; });
+
+TEST(SyncedCapture, FixedPausesComeBackAfterTheSyncedPass) {
+  Rig rig(kLight, true, 1);
+  RunCapturePass(rig.ctx);
+  rig.sys.log.Clear();
+  rig.link.GetSysVar(u"LIMMIN");
+  EXPECT_THAT(rig.sys.log.Filter({"sleep"}), ::testing::ElementsAre("sleep 100"));
+}
+
+TEST(SyncedRecapture, HeavyDrawingIsGrabbedOnlyOnceRedrawn) {
+  for (const bool synced : {false, true}) {
+    Rig rig(kHeavy, synced, 2);
+    rig.bitmaps.push_back(std::make_unique<Bitmap>(240, 168));
+    rig.bitmaps.push_back(std::make_unique<Bitmap>(240, 168));
+    rig.docs = {{0, u"A-101.dwg", u"", rig.cad.drawings[0].child}, {1, u"A-102.dwg", u"", rig.cad.drawings[1].child}};
+    rig.fields.MoveX = 240 + 17;  // column 1, row 0: the second drawing
+    rig.fields.MoveY = 30;
+    rig.link.FindAcadWnd();
+    RunRecapture(rig.ctx);
+    EXPECT_EQ(rig.bitmaps[1]->Pixel(0, 0) == rig.cad.drawings[1].colour, synced) << synced;
+    if (synced) EXPECT_THAT(rig.SentWhileBusyUnasked(), ::testing::IsEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace sm

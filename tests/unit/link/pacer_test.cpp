@@ -1,0 +1,275 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/pacing.h"
+#include "link/acad_link.h"
+#include "link/synced_pacer.h"
+#include "support/fake_cad.h"
+
+namespace sm {
+namespace {
+
+using fake::FakeCad;
+using fake::FakeCadOptions;
+using fake::FakeSystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The fixed pauses are what the CAD program has always been given; each stands where it did.
+struct FixedCase {
+  const char* label;
+  std::function<void(Pacer&, Screen&, Files&)> call;
+  const char* sleep;
+};
+
+class FixedPacerTest : public ::testing::TestWithParam<FixedCase> {};
+
+TEST_P(FixedPacerTest, SleepsItsPauseAndDoesNothingElse) {
+  FakeSystem sys;
+  FixedPacer pacer(sys.clock);
+  GetParam().call(pacer, sys.screen, sys.files);
+  EXPECT_THAT(sys.log.Whats(), ElementsAre(GetParam().sleep));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pauses, FixedPacerTest,
+    ::testing::Values(
+        FixedCase{"Activation", [](Pacer& p, Screen&, Files&) { p.AfterActivation(8, 12); }, "sleep 600"},
+        FixedCase{"Zoom", [](Pacer& p, Screen&, Files&) { p.AfterZoom(); }, "sleep 500"},
+        FixedCase{"ZoomBack", [](Pacer& p, Screen&, Files&) { p.AfterZoomBack(); }, "sleep 300"},
+        FixedCase{"Export", [](Pacer& p, Screen&, Files& f) { p.AfterExport(f, u"C:\\a.dxf"); }, "sleep 500"},
+        FixedCase{"Answer", [](Pacer& p, Screen&, Files&) { p.UntilAnswered(u"LIMMIN"); }, "sleep 100"},
+        FixedCase{"Cancel", [](Pacer& p, Screen&, Files&) { p.UntilCancelled(); }, "sleep 100"}),
+    [](const auto& info) { return info.param.label; });
+
+TEST(FixedPacer, GrabsOnceAndLetsEveryCommandThrough) {
+  FakeSystem sys;
+  FixedPacer pacer(sys.clock);
+  Bitmap thumb(4, 3);
+  pacer.BeforeCommand();
+  pacer.GrabView(sys.screen, 7, 9, thumb);
+  EXPECT_THAT(sys.log.Whats(), ElementsAre("grab 7,9 4x3"));
+}
+
+class SyncedPacerTest : public ::testing::Test {
+ protected:
+  FakeSystem sys;
+  FakeCad cad{sys};
+  AcadLink link{sys.windows, sys.clock};
+  SyncedPacer pacer{link, sys.clock};
+
+  void SetUp() override {
+    cad.AddDrawing(u"A-101.dwg", {}, 0x123456, u"10.0000,20.0000", u"840.0000,594.0000");
+    link.FindAcadWnd();
+    link.UsePacer(&pacer);
+  }
+  // The fake time between the first event holding `from` and the next one holding `to`.
+  std::uint64_t Span(const std::string& from, const std::string& to) {
+    std::uint64_t start = 0;
+    bool started = false;
+    for (const auto& e : sys.log.All()) {
+      if (!started && e.what.find(from) != std::string::npos) {
+        start = e.t;
+        started = true;
+      } else if (started && e.what.find(to) != std::string::npos) {
+        return e.t - start;
+      }
+    }
+    ADD_FAILURE() << "no " << from << " ... " << to;
+    return 0;
+  }
+};
+
+// A query ends its wait when the answer shows (prompt or history), at the latest at its bound.
+struct QueryCase {
+  const char* label;
+  const char16_t* name;
+  std::uint32_t answerMs;
+  const char16_t* value;
+  std::uint64_t minWait, maxWait;  // from the query to the cancel
+};
+
+class SyncedQueryTest : public SyncedPacerTest, public ::testing::WithParamInterface<QueryCase> {};
+
+TEST_P(SyncedQueryTest, WaitsForTheAnswerWithinItsBound) {
+  const QueryCase& c = GetParam();
+  cad.answerMs = c.answerMs;
+  EXPECT_EQ(link.GetSysVar(c.name), c.value);
+  const auto wait = Span("'SETVAR " + ToUtf8(c.name), "copydata 1 4 ");
+  EXPECT_GE(wait, c.minWait);
+  EXPECT_LE(wait, c.maxWait);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SyncedQueryTest,
+    ::testing::Values(
+        // Answered at once: the query takes no pause at all.
+        QueryCase{"PromptAtOnce", u"LIMMIN", 0, u"10.0000,20.0000", 0, 0},
+        QueryCase{"PromptLater", u"LIMMAX", 250, u"840.0000,594.0000", 250, 250 + kPollIntervalMs},
+        QueryCase{"HistoryLater", u"SCREENSIZE", 40, u"1600.0000,900.0000", 40, 40 + kPollIntervalMs},
+        // Never answered in time: the bound ends the wait and the query reads nothing.
+        QueryCase{"NeverAnswered", u"LIMMIN", 60000, u"", bound::kInsideQueryMs, bound::kInsideQueryMs}),
+    [](const auto& info) { return info.param.label; });
+
+TEST_F(SyncedPacerTest, ReadOnlyAnswerOfAnEarlierQueryIsNotTakenForTheNewOne) {
+  EXPECT_EQ(link.GetSysVar(u"SCREENSIZE"), u"1600.0000,900.0000");
+  cad.answerMs = 200;
+  cad.screenSize = u"800.0000,450.0000";
+  sys.log.Clear();
+  // The history's last line is the new query's echo until its answer arrives.
+  EXPECT_EQ(link.GetSysVar(u"SCREENSIZE"), u"800.0000,450.0000");
+}
+
+TEST_F(SyncedPacerTest, CommandWaitsForTheIdlePromptButTypedAheadInputDoesNot) {
+  cad.redrawMs = 400;
+  link.SendCommand(u"\003ZOOM 2X\r");
+  link.SendTypedAhead(u"\003ZOOM 0.5X\r");
+  link.SendCommand(u"\003ZOOM PRE\r");
+  // Only the typed-ahead zoom met a busy prompt; the next command waited for both redraws.
+  EXPECT_THAT(cad.receivedWhileBusy, ElementsAre(u"\003ZOOM 0.5X\r"));
+  EXPECT_EQ(Span("ZOOM 0.5X", "ZOOM PRE"), 800u);
+}
+
+TEST_F(SyncedPacerTest, CommandGoesOutAtTheBoundWhenThePromptStaysBusy) {
+  cad.redrawMs = 60000;
+  link.SendCommand(u"\003ZOOM 2X\r");
+  link.SendCommand(u"\003ZOOM PRE\r");
+  EXPECT_EQ(Span("ZOOM 2X", "ZOOM PRE"), bound::kBeforeCommandMs);
+}
+
+TEST_F(SyncedPacerTest, ActivationWaitsForTheMdiClientAndAnIdleThread) {
+  cad.activationMs = 700;
+  const Hwnd second = cad.AddDrawing(u"A-102.dwg", {}, 2);
+  sys.windows.MdiActivate(cad.mdiClient, second);
+  pacer.AfterActivation(cad.mdiClient, second);
+  EXPECT_EQ(sys.clock.NowMs(), 700u);
+
+  // A drawing that never becomes the active one: the bound ends the wait.
+  const Hwnd third = cad.AddDrawing(u"A-103.dwg", {}, 3);
+  const auto start = sys.clock.NowMs();
+  pacer.AfterActivation(cad.mdiClient, third);
+  EXPECT_EQ(sys.clock.NowMs() - start, bound::kAfterActivationMs);
+}
+
+TEST_F(SyncedPacerTest, ActivationOfABusyThreadEndsAtTheBound) {
+  cad.activationMs = 60000;
+  const Hwnd second = cad.AddDrawing(u"A-102.dwg", {}, 2);
+  sys.windows.MdiActivate(cad.mdiClient, second);
+  pacer.AfterActivation(cad.mdiClient, second);
+  EXPECT_EQ(sys.clock.NowMs(), bound::kAfterActivationMs);
+}
+
+// The waits for an idle prompt: each ends with the CAD program's work, or at its own bound.
+struct IdleCase {
+  const char* label;
+  std::function<void(Pacer&)> wait;
+  std::uint32_t bound;
+};
+
+class SyncedIdleWaitTest : public SyncedPacerTest, public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(SyncedIdleWaitTest, EndsWithTheWorkOrAtItsBound) {
+  cad.redrawMs = 150;
+  link.SendCommand(u"\003ZOOM 2X\r");
+  GetParam().wait(pacer);
+  EXPECT_EQ(sys.clock.NowMs(), 150u);
+
+  cad.redrawMs = 600000;
+  link.SendCommand(u"\003ZOOM PRE\r");
+  const auto start = sys.clock.NowMs();
+  GetParam().wait(pacer);
+  EXPECT_EQ(sys.clock.NowMs() - start, GetParam().bound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, SyncedIdleWaitTest,
+    ::testing::Values(IdleCase{"Zoom", [](Pacer& p) { p.AfterZoom(); }, bound::kAfterZoomMs},
+                      IdleCase{"ZoomBack", [](Pacer& p) { p.AfterZoomBack(); }, bound::kAfterZoomBackMs},
+                      IdleCase{"Cancel", [](Pacer& p) { p.UntilCancelled(); }, bound::kInsideQueryMs}),
+    [](const auto& info) { return info.param.label; });
+
+TEST_F(SyncedPacerTest, GrabKeepsTheFirstOfTwoEqualPicturesOfAFinishedRedraw) {
+  cad.redrawMs = 200;
+  link.SendCommand(u"\003ZOOM 2X\r");
+  pacer.AfterZoom();
+  EXPECT_EQ(sys.clock.NowMs(), 200u);
+  Bitmap thumb(3, 2);
+  pacer.GrabView(sys.screen, 0, 0, thumb);
+  EXPECT_EQ(thumb.Pixel(2, 1), 0x123456u);
+  EXPECT_EQ(sys.log.Filter({"grab"}).size(), 2u);
+}
+
+TEST_F(SyncedPacerTest, GrabOfAViewThatNeverSettlesEndsAtTheZoomBound) {
+  // The prompt is idle at once, but the view keeps changing (another program animating it).
+  std::uint32_t frame = 0;
+  sys.screen.pixelAt = [&frame](std::int32_t, std::int32_t) { return frame; };
+  sys.clock.onAdvance = [&frame](std::uint64_t) { ++frame; };
+  pacer.AfterZoom();
+  Bitmap thumb(2, 2);
+  pacer.GrabView(sys.screen, 0, 0, thumb);
+  EXPECT_EQ(sys.clock.NowMs(), bound::kAfterZoomMs);
+  EXPECT_EQ(thumb.Pixel(0, 0), frame);  // the last grab stands
+}
+
+TEST_F(SyncedPacerTest, ExportWaitsUntilTheFileIsClosed) {
+  const WString path = u"C:\\Tools\\Sheetmosaic.dxf";
+  cad.drawings[0].dxf = "0\r\nEOF\r\n";
+  cad.exportMs = 1500;
+  link.SendCommand(u"DXFOUT\r" + path + u"\rV 2004 16\r");
+  pacer.AfterExport(sys.files, path);
+  EXPECT_EQ(sys.clock.NowMs(), 1500u);
+  EXPECT_EQ(sys.files.files[path], "0\r\nEOF\r\n");
+
+  // No file ever: the bound ends the wait.
+  const auto start = sys.clock.NowMs();
+  pacer.AfterExport(sys.files, u"C:\\Tools\\missing.dxf");
+  EXPECT_EQ(sys.clock.NowMs() - start, bound::kAfterExportMs);
+}
+
+// Whether a pass can be paced by the prompt at all.
+struct WatchCase {
+  const char* label;
+  std::function<void(FakeCadOptions&)> options;
+  std::function<void(FakeSystem&, FakeCad&)> state;
+  bool watchable;
+};
+
+class CanWatchPromptTest : public ::testing::TestWithParam<WatchCase> {};
+
+TEST_P(CanWatchPromptTest, OnlyAReadableIdlePromptIsWatched) {
+  FakeSystem sys;
+  FakeCadOptions options;
+  GetParam().options(options);
+  FakeCad cad(sys, options);
+  GetParam().state(sys, cad);
+  AcadLink link(sys.windows, sys.clock);
+  EXPECT_EQ(CanWatchPrompt(link), GetParam().watchable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, CanWatchPromptTest,
+    ::testing::Values(
+        WatchCase{"JapaneseIdle", [](FakeCadOptions&) {}, [](FakeSystem&, FakeCad&) {}, true},
+        WatchCase{"EnglishIdle", [](FakeCadOptions&) {},
+                  [](FakeSystem& s, FakeCad& c) { s.windows.At(c.cmdLine).text = u"Regenerating model.\r\nCommand:"; },
+                  true},
+        WatchCase{"NoTextWindow", [](FakeCadOptions& o) { o.textWindow = false; }, [](FakeSystem&, FakeCad&) {},
+                  false},
+        WatchCase{"TextWindowInAnotherLanguage",
+                  [](FakeCadOptions& o) { o.textTitle = u"AutoCAD Text Window - A-101.dwg"; },
+                  [](FakeSystem&, FakeCad&) {}, false},
+        WatchCase{"PromptInAnotherLanguage", [](FakeCadOptions&) {},
+                  [](FakeSystem& s, FakeCad& c) { s.windows.At(c.cmdLine).text = u"Befehl:"; }, false},
+        WatchCase{"Busy", [](FakeCadOptions&) {},
+                  [](FakeSystem& s, FakeCad& c) {
+                    c.redrawMs = 300;
+                    AcadLink l(s.windows, s.clock);
+                    l.SendCommand(u"\003ZOOM 2X\r");
+                  },
+                  false}),
+    [](const auto& info) { return info.param.label; });
+
+}  // namespace
+}  // namespace sm
