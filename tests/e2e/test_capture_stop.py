@@ -6,6 +6,7 @@ again. The simulator answers each command slowly, so a pass is long enough to wa
 import os
 import re
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -107,9 +108,14 @@ class CaptureStopTest(unittest.TestCase):
 
             stop_at = s.poll(second_drawing_queried, timeout=pass_timeout(2), what="the second drawing's query")
             self.assertEqual(w.caption(), STOP_CAPTION)
+            asked = time.monotonic()
             stop(s, rig)
             s.poll(lambda: w.caption() == CAPTURE_CAPTION and rig.combo()["count"] == len(SHEETS),
                    timeout=pass_timeout(1), what="the stopped pass to end")
+            # A figure, not a bound: each command waits in the simulator, and the
+            # driver's own start and the polls add to it.
+            print("%s: from the stop to the button reading %s again: %.1f s (each command waits %d ms)"
+                  % (name, CAPTURE_CAPTION, time.monotonic() - asked, REPLY_DELAY_MS))
             s.screenshot("after_stop")
             self.settings_dialog_seen = any(w["title"] == SETTINGS_DIALOG_TITLE for w in s.drv("list-windows"))
             self.assertFalse(w.progress()["visible"])
