@@ -116,6 +116,18 @@ TEST_F(CaptureStopTest, PausesAfterThePassAreNotCutAnyMore) {
   EXPECT_THAT(sys.log.Whats(), ElementsAre(Slept(600)));
 }
 
+TEST_F(CaptureStopTest, ReCaptureOfOneDrawingIsNeitherShownAsAPassNorStopped) {
+  RunCapturePass(ctx);
+  sys.log.Clear();
+  ui.stopWhen = [] { return true; };
+  ui.stopPolls = 0;
+  fields.MoveX = 17;  // the first cell
+  fields.MoveY = 30;
+  RunRecapture(ctx);
+  EXPECT_THAT(sys.log.Filter({"sleep 500", "grab", "pass"}), ElementsAre(Slept(500), Grabbed(780, 516, 240, 168)));
+  EXPECT_EQ(ui.stopPolls, 0);
+}
+
 TEST_F(CaptureStopTest, ErrorInsideThePassStillEndsIt) {
   // The CAD program's window breaks down while the second drawing is queried.
   sys.windows.onCopyData = [this, inner = sys.windows.onCopyData](Hwnd target, const WString& text) {
