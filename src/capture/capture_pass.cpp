@@ -47,29 +47,86 @@ void ReleaseThumbnails(DwgBitmapList& bitmaps) {
   for (auto& slot : bitmaps) slot.reset();
 }
 
-void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g) {
-  auto& win = ctx.os.windows;
-  const Hwnd previous = win.MdiGetActive(ctx.link.MdiClientWnd);
-  for (std::size_t i = 0; i < ctx.DwgDocs.size(); ++i) {
-    win.MdiActivate(ctx.link.MdiClientWnd, ctx.DwgDocs[i].Hnd);
-    ctx.link.Pacing().AfterActivation(ctx.link.MdiClientWnd, ctx.DwgDocs[i].Hnd);
-    SendZoomCommands(ctx, g);
-    ctx.link.Pacing().AfterZoom();
+// A stop the user asks for during the pass; once asked it stays asked. The window is
+// still asked every time, as that keeps it painted.
+class PassStop {
+ public:
+  explicit PassStop(CaptureUi& ui) : ui_(ui) {}
+  bool Asked() {
+    asked_ = ui_.BetweenSteps() || asked_;
+    return asked_;
+  }
+
+ private:
+  CaptureUi& ui_;
+  bool asked_ = false;
+};
+
+// The pass's progress in the window and the stop poll in every pause, for as long as the
+// drawings are worked through, whatever way the pass ends.
+class PassScope {
+ public:
+  PassScope(CaptureContext& ctx, PassStop& stop) : ctx_(ctx) {
+    ctx_.ui.PassStarted(static_cast<std::int32_t>(ctx_.DwgDocs.size()));
+    ctx_.os.clock.SetStopPoll([&stop] { return stop.Asked(); });
+  }
+  ~PassScope() {
+    ctx_.os.clock.SetStopPoll(nullptr);
+    ctx_.ui.PassEnded();
+  }
+  PassScope(const PassScope&) = delete;
+  PassScope& operator=(const PassScope&) = delete;
+
+ private:
+  CaptureContext& ctx_;
+};
+
+// One drawing of the pass. A stop ends it at the next step boundary and leaves the CAD
+// program as the pass would have: a zoom that was sent is taken back, and the export's
+// three commands always go out together, so FILEDIA is never left at 0.
+void CaptureDrawing(CaptureContext& ctx, const CaptureGeometry& g, std::size_t i, PassStop& stop) {
+  auto& link = ctx.link;
+  TDwgDoc& doc = ctx.DwgDocs[i];
+  ctx.os.windows.MdiActivate(link.MdiClientWnd, doc.Hnd);
+  link.Pacing().AfterActivation(link.MdiClientWnd, doc.Hnd);
+  if (stop.Asked()) return;
+  const WString limMin = link.GetSysVar(u"LIMMIN");
+  if (stop.Asked()) return;
+  const WString limMax = link.GetSysVar(u"LIMMAX");
+  if (stop.Asked()) return;
+  link.SendCommand(WindowZoomCommand(limMin, limMax));
+  link.SendTypedAhead(FactorZoomCommand(g.F));
+  link.Pacing().AfterZoom();
+  if (!stop.Asked()) {
     ctx.DwgBitmaps[i] = std::make_unique<Bitmap>(ctx.settings.BmpWidth, ctx.settings.BmpHeight);
     Bitmap& thumb = *ctx.DwgBitmaps[i];
     GrabWithoutOwnWindows(ctx, g.GX, g.GY, thumb);
-    ctx.link.SendCommand(kZoomPreviousCommand);
-    ctx.link.Pacing().AfterZoomBack();
-    if (ctx.settings.CmtGetFlag) {
-      // A file the reader cannot use costs only this drawing's attribute.
-      try {
-        ctx.DwgDocs[i].Comment =
-            GetBlockAttribute(ctx.link, ctx.os.files, ctx.os.clock, ctx.fields.BlkName, ctx.fields.AttName);
-      } catch (const DxfReadError&) {
-        ctx.DwgDocs[i].Comment.clear();
-      } catch (const DxfFormatError&) {
-        ctx.DwgDocs[i].Comment.clear();
-      }
+    ctx.ui.PassGrabbed(static_cast<std::int32_t>(i));
+  }
+  link.SendCommand(kZoomPreviousCommand);
+  link.Pacing().AfterZoomBack();
+  if (stop.Asked() || !ctx.settings.CmtGetFlag) return;
+  // A file the reader cannot use costs only this drawing's attribute.
+  try {
+    doc.Comment = GetBlockAttribute(link, ctx.os.files, ctx.os.clock, ctx.fields.BlkName, ctx.fields.AttName);
+  } catch (const DxfReadError&) {
+    doc.Comment.clear();
+  } catch (const DxfFormatError&) {
+    doc.Comment.clear();
+  }
+  // A stop inside the export's pause may have cut it short of a complete file.
+  if (stop.Asked()) doc.Comment.clear();
+}
+
+void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g) {
+  auto& win = ctx.os.windows;
+  const Hwnd previous = win.MdiGetActive(ctx.link.MdiClientWnd);
+  PassStop stop(ctx.ui);
+  {
+    PassScope scope(ctx, stop);
+    for (std::size_t i = 0; i < ctx.DwgDocs.size() && !stop.Asked(); ++i) {
+      ctx.ui.PassWorksOn(static_cast<std::int32_t>(i), ctx.DwgDocs[i].Name);
+      CaptureDrawing(ctx, g, i, stop);
     }
   }
   win.MdiActivate(ctx.link.MdiClientWnd, previous);

@@ -33,6 +33,18 @@ class CaptureUi {
   virtual std::int32_t GridColCount() = 0;
   virtual void RepaintGrid() = 0;
   virtual void GridClientToScreen(std::int32_t& x, std::int32_t& y) = 0;
+
+  // The pass over all drawings shows its progress and can be stopped. Between PassStarted
+  // and PassEnded the window takes no input but the stop.
+  virtual void PassStarted(std::int32_t total) = 0;
+  // Drawing `done` (0-based, capture order) is the one being worked on now.
+  virtual void PassWorksOn(std::int32_t done, const WString& caption) = 0;
+  // The thumbnail of list entry `index` has just been grabbed (the list is in capture order).
+  virtual void PassGrabbed(std::int32_t index) = 0;
+  virtual void PassEnded() = 0;
+  // Called between the pass's steps and inside its pauses: keeps the window painted and
+  // tells whether the user asked to stop.
+  virtual bool BetweenSteps() = 0;
 };
 
 }  // namespace sm

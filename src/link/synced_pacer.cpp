@@ -11,7 +11,7 @@ bool SyncedPacer::WaitUntil(std::uint64_t deadline, const std::function<bool()>&
   for (;;) {
     if (holds()) return true;
     const std::uint64_t now = clock_.NowMs();
-    if (now >= deadline) return false;
+    if (now >= deadline || clock_.StopAsked()) return false;
     clock_.Sleep(static_cast<std::uint32_t>(std::min<std::uint64_t>(kPollIntervalMs, deadline - now)));
   }
 }
@@ -65,7 +65,7 @@ void SyncedPacer::GrabView(Screen& screen, std::int32_t x, std::int32_t y, Bitma
   Bitmap later(into.Width(), into.Height());
   for (;;) {
     const std::uint64_t now = clock_.NowMs();
-    if (now >= zoomDeadline_) return;
+    if (now >= zoomDeadline_ || clock_.StopAsked()) return;
     clock_.Sleep(static_cast<std::uint32_t>(std::min<std::uint64_t>(kSettleIntervalMs, zoomDeadline_ - now)));
     screen.Grab(x, y, later.Width(), later.Height(), later);
     const bool settled = later == into;

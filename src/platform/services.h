@@ -73,8 +73,23 @@ class WindowServices {
 class Clock {
  public:
   virtual ~Clock() = default;
+  // While a stop poll is set, Sleep asks it at least every kStopPollMs and returns early
+  // once it answers true, so a user's stop ends any pause within that time.
   virtual void Sleep(std::uint32_t milliseconds) = 0;
   virtual std::uint64_t NowMs() = 0;
+
+  static constexpr std::uint32_t kStopPollMs = 100;
+  // An empty poll gives back the plain pauses.
+  void SetStopPoll(std::function<bool()> stopAsked) { stopAsked_ = std::move(stopAsked); }
+  // For waits made of many short pauses: once a stop is asked the pauses are cut, so
+  // the time no longer runs towards the wait's deadline; such a wait asks this instead.
+  bool StopAsked() { return stopAsked_ && stopAsked_(); }
+
+ protected:
+  const std::function<bool()>& StopPoll() const { return stopAsked_; }
+
+ private:
+  std::function<bool()> stopAsked_;
 };
 
 class Screen {

@@ -27,8 +27,13 @@ CaptureContext TForm2::CaptureContextFor() {
   return CaptureContext{module_.Os.services, module_.Link, *this, DwgDocs, DwgBitmaps, Shot, *this};
 }
 
-// "キャプチャ": every open drawing of the CAD program into the grid.
+// "キャプチャ": every open drawing of the CAD program into the grid. While a pass runs
+// the button reads "中止" and a click on it stops the pass.
 void TForm2::SpeedButton1Click() {
+  if (passRunning_) {
+    stopAsked_ = true;
+    return;
+  }
   WaitCursor busy;
   CaptureContext ctx = CaptureContextFor();
   RunCapturePass(ctx);

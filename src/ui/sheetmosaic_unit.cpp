@@ -17,6 +17,9 @@ constexpr forms::DesignRect kSpeedButton1{4, 2, 57, 22};
 constexpr forms::DesignRect kSpeedButton2{64, 2, 86, 22};
 constexpr forms::DesignRect kSpeedButton3{156, -1, 46, 22};
 constexpr forms::DesignRect kComboBox1{4, 27, 737, 21};
+// To the right of the buttons, above the drop-down list.
+constexpr forms::DesignRect kProgressBar1{208, 4, 160, 17};
+constexpr forms::DesignRect kLabel1{374, 6, 367, 16};
 constexpr forms::DesignRect kDrawGrid1{0, 52, 747, 455};
 constexpr int kComboDropDownCount = 20;
 // The grid's design cell size and counts; FormCreate sets the cell size anew.
@@ -70,6 +73,11 @@ void TForm2::CreateControls() {
   SpeedButton3.Create(Panel1, kSpeedButton3, u"設定");
   ComboBox1.Create(Panel1, kComboBox1, kComboDropDownCount);
   ComboBox1.SetAnchorRight(kPanel1.width);
+  ProgressBar1.Create(Panel1, kProgressBar1);
+  ProgressBar1.SetVisible(false);
+  Label1.Create(Panel1, kLabel1, {});
+  Label1.SetAnchorRight(kPanel1.width);
+  Label1.SetVisible(false);
   DrawGrid1.Create(*this, kDrawGrid1, kGridColCount, kGridRowCount, kGridColWidth, kGridRowHeight);
   DrawGrid1.SetAlign(forms::Align::Client);
 

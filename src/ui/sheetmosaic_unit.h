@@ -15,9 +15,12 @@
 #include "ui/forms/combo_box.h"
 #include "ui/forms/draw_grid.h"
 #include "ui/forms/form.h"
+#include "ui/forms/label.h"
 #include "ui/forms/panel.h"
 #include "ui/forms/popup_menu.h"
+#include "ui/forms/progress_bar.h"
 #include "ui/forms/speed_button.h"
+#include "ui/forms/taskbar_progress.h"
 
 namespace sm {
 
@@ -49,6 +52,9 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   forms::SpeedButton SpeedButton2;
   forms::SpeedButton SpeedButton3;
   forms::ComboBox ComboBox1;
+  // The capture pass's progress, shown only while a pass runs.
+  forms::ProgressBar ProgressBar1;
+  forms::Label Label1;
   forms::DrawGrid DrawGrid1;
   forms::PopupMenu PopupMenu1;
   forms::MenuItem N2, N1, N3, N4, N5, N6, N7, N8;
@@ -91,6 +97,14 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   std::int32_t GridColCount() override;
   void RepaintGrid() override;
   void GridClientToScreen(std::int32_t& x, std::int32_t& y) override;
+  void PassStarted(std::int32_t total) override;
+  void PassWorksOn(std::int32_t done, const WString& caption) override;
+  void PassGrabbed(std::int32_t index) override;
+  void PassEnded() override;
+  bool BetweenSteps() override;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
   CaptureContext CaptureContextFor();
@@ -98,6 +112,13 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   void SelectDrawing(std::int64_t p);
   void PaintDuplicateMark(const CellRect& band);
   TypeAhead typeAhead_;
+  // The capture pass: running, asked to stop (by the button, Esc or closing the window),
+  // and a close that waits for the pass's end.
+  bool passRunning_ = false;
+  bool stopAsked_ = false;
+  bool closeAfterPass_ = false;
+  std::int32_t passTotal_ = 0;
+  forms::TaskbarProgress taskbar_;
   SheetmosaicModule& module_;
   void CreateControls();
   void WireEvents();

@@ -1,6 +1,7 @@
 """Shared by the capture tests: starting the simulated CAD program beside Sheetmosaic,
 pressing "キャプチャ", and reading the grid's cells off the screen."""
 import os
+import time
 
 from harness import MAIN_TITLE, DriverError, read_bmp, win_path  # noqa: F401 (read_bmp, DriverError: re-exported)
 
@@ -33,14 +34,36 @@ def pass_bound_s(drawings, hung_waits=0):
     return LOAD_FACTOR * ms / 1000
 
 
+CAPTURE_CAPTION, STOP_CAPTION = "キャプチャ", "中止"
+SETTINGS_ATTEMPT_MS = 10000
+
+
+def capture_button(session, main_hwnd):
+    """SpeedButton1: "キャプチャ", or "中止" while a pass runs."""
+    return session.child_at(main_hwnd, 4, 2, 57, 22)
+
+
 def wait_until_idle(session, main_hwnd, timeout=None):
     """Waits until Sheetmosaic has handled all input so far (a capture pass started by a
-    click is over): a click on "設定" is handled only in the message loop, after the input
-    before it, and opens the settings dialog, which is then closed unchanged."""
+    click is over): a click on "設定" opens the settings dialog, which is then closed
+    unchanged. A pass takes no input but its stop, so the click is given once the capture
+    button reads "キャプチャ" again, and given anew when it fell into a pass that had not
+    shown itself yet."""
     timeout = timeout or pass_bound_s(1)
+    deadline = time.monotonic() + timeout
     button = [c for c in session.children(main_hwnd) if c["title"] == SETTINGS_BUTTON_TITLE][0]
-    session.drv1("click", button["hwnd"], 10, 10)
-    dialog = session.wait_window(title=SETTINGS_DIALOG_TITLE, timeout_ms=int(timeout * 1000))
+    capture = capture_button(session, main_hwnd)
+    while True:
+        left = max(deadline - time.monotonic(), 1)
+        session.poll(lambda: session.drv1("window-text", capture["hwnd"])["text"] == CAPTURE_CAPTION,
+                     timeout=left, what="the capture button to read %s" % CAPTURE_CAPTION)
+        session.drv1("click", button["hwnd"], 10, 10)
+        try:
+            dialog = session.wait_window(title=SETTINGS_DIALOG_TITLE, timeout_ms=SETTINGS_ATTEMPT_MS)
+            break
+        except DriverError:
+            if time.monotonic() > deadline:
+                raise
     session.drv1("close", dialog["hwnd"])
     session.drv1("wait-gone", dialog["hwnd"], "--timeout-ms", 20000)
 

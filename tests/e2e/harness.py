@@ -285,8 +285,12 @@ class Session:
     @staticmethod
     def run_driver(env, args, timeout=120):
         """Runs smdriver.exe; its output goes through a file (see _quiet). smdriver explains
-        every failure of its own on stderr; a failure with nothing said came from starting
-        the process under Wine (seen once in many runs) and is tried once more."""
+        every failure of its own on stderr, each line starting "smdriver:"; a failure with
+        nothing of it said came from Wine starting or ending the process (seen once in many
+        runs: silent, or the Linux loader's "Inconsistency detected by ld.so" at exit with
+        exit code 127). When smdriver had printed its result, it ran to its end and the
+        result stands (an input command is never given twice); otherwise it is tried once
+        more."""
         exe = os.path.join(os.path.abspath(_win_dir()), "smdriver.exe")
         for attempt in (1, 2):
             with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
@@ -296,7 +300,10 @@ class Session:
                 out.seek(0)
                 err.seek(0)
                 text, errors = out.read().decode("utf-8"), err.read().decode("utf-8", "replace")
-            if code == 0 or errors.strip() or attempt == 2:
+            if code == 0 or "smdriver:" in errors or attempt == 2:
+                break
+            if text.strip():
+                code = 0
                 break
             time.sleep(0.5)
         if code != 0:

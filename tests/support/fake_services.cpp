@@ -23,6 +23,7 @@ std::string Sent(WStringView command) {
   return "copydata 1 " + std::to_string(2 * (command.size() + 1)) + " " + Escape(command);
 }
 std::string Slept(std::uint32_t ms) { return "sleep " + std::to_string(ms); }
+std::string SleptCut(std::uint32_t ms) { return Slept(ms) + " cut"; }
 std::string Grabbed(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
   return "grab " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
          std::to_string(height);
@@ -53,9 +54,28 @@ std::vector<std::string> EventLog::Filter(std::initializer_list<std::string_view
 }
 
 void FakeClock::Sleep(std::uint32_t ms) {
-  log_.Add(now_, Slept(ms));
-  now_ += ms;
-  if (onAdvance) onAdvance(now_);
+  const auto& stopAsked = StopPoll();
+  if (!stopAsked) {
+    log_.Add(now_, Slept(ms));
+    now_ += ms;
+    if (onAdvance) onAdvance(now_);
+    return;
+  }
+  // One entry per pause, as without a poll; a pause that a stop cuts short says so.
+  const std::uint64_t start = now_;
+  std::uint32_t slept = 0;
+  bool cut = false;
+  while (slept < ms) {
+    if (stopAsked()) {
+      cut = true;
+      break;
+    }
+    const std::uint32_t slice = std::min(kStopPollMs, ms - slept);
+    now_ += slice;
+    slept += slice;
+    if (onAdvance) onAdvance(now_);
+  }
+  log_.Add(start, cut ? SleptCut(slept) : Slept(slept));
 }
 
 Hwnd FakeWindows::Add(Hwnd parent, WString title, WString cls, std::uint32_t pid) {

@@ -40,6 +40,7 @@ std::string Escape(WStringView text);
 // them through these builders, so that no test spells out a byte count or an escape.
 std::string Sent(WStringView command);  // WM_COPYDATA with dwData 1: byte count with terminator, text
 std::string Slept(std::uint32_t ms);
+std::string SleptCut(std::uint32_t ms);  // a pause that a stop ended after ms
 std::string Grabbed(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
 std::string Activated(Hwnd child);  // WM_MDIACTIVATE
 std::string BroughtForward(Hwnd wnd);  // SetForegroundWindow

@@ -1,5 +1,6 @@
 #pragma once
 // The main window as the capture logic sees it, recorded into the fake event log.
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +9,14 @@
 #include "support/fake_services.h"
 
 namespace sm::fake {
+
+// The pass's progress as the window was told it.
+inline std::string PassStartedWith(std::int32_t total) { return "pass start " + std::to_string(total); }
+inline std::string WorkingOn(std::int32_t done, WStringView caption) {
+  return "pass drawing " + std::to_string(done) + " " + ToUtf8(caption);
+}
+inline std::string ShownWhenGrabbed(std::int32_t index) { return "pass grabbed " + std::to_string(index); }
+inline const std::string kPassEnded = "pass end";
 
 class FakeUi final : public CaptureUi {
  public:
@@ -81,6 +90,27 @@ class FakeUi final : public CaptureUi {
   void GridClientToScreen(std::int32_t& x, std::int32_t& y) override {
     x += gridScreenX;
     y += gridScreenY;
+  }
+
+  // The user's stop, asked by the pass between its steps and in its pauses.
+  std::function<bool()> stopWhen = [] { return false; };
+  int stopPolls = 0;
+  bool passRunning = false;
+  void PassStarted(std::int32_t total) override {
+    Log(PassStartedWith(total));
+    passRunning = true;
+  }
+  void PassWorksOn(std::int32_t done, const WString& caption) override {
+    Log(WorkingOn(done, caption));
+  }
+  void PassGrabbed(std::int32_t index) override { Log(ShownWhenGrabbed(index)); }
+  void PassEnded() override {
+    Log(kPassEnded);
+    passRunning = false;
+  }
+  bool BetweenSteps() override {
+    ++stopPolls;
+    return stopWhen();
   }
 
  private:

@@ -3,6 +3,7 @@
 // read a list, sample the screen) and prints its findings as one JSON object per line
 // on stdout, UTF-8. Failures go to stderr with a non-zero exit code.
 #include <windows.h>
+#include <commctrl.h>
 #include <psapi.h>
 
 #include <cstdint>
@@ -464,6 +465,18 @@ int CmdComboItems(const Args& a) {
   auto sel = static_cast<long long>(SendBounded(combo, CB_GETCURSEL, 0, 0));
   Emit(Json().Num("hwnd", HwndNum(combo)).Num("count", count).Num("cursel", sel)
            .Raw("items", JsonArray(items)).Text());
+  return 0;
+}
+
+// A progress bar (msctls_progress32) read from outside: its position, its range and
+// whether it shows.
+int CmdProgress(const Args& a) {
+  HWND bar = ParseHwnd(a.At(0, "HWND"));
+  auto pos = static_cast<long long>(SendBounded(bar, PBM_GETPOS, 0, 0));
+  auto low = static_cast<long long>(SendBounded(bar, PBM_GETRANGE, TRUE, 0));
+  auto high = static_cast<long long>(SendBounded(bar, PBM_GETRANGE, FALSE, 0));
+  Emit(Json().Num("hwnd", HwndNum(bar)).Num("pos", pos).Num("low", low).Num("high", high)
+           .Bool("visible", IsWindowVisible(bar) != FALSE).Text());
   return 0;
 }
 
@@ -968,7 +981,8 @@ int CmdAcp(const Args&) {
       "usage: smdriver COMMAND ...\n"
       "  acp | list-windows [--all] | wait-window (--title T | --title-prefix P | --class C) [--pid N]"
       " [--hidden] [--timeout-ms N]\n"
-      "  window-info H | children H | window-text H | combo-items H | wait-gone H [--or-hidden] [--timeout-ms N]\n"
+      "  window-info H | children H | window-text H | combo-items H | progress H | wait-gone H [--or-hidden]"
+      " [--timeout-ms N]\n"
       "  ping H [--timeout-ms N]\n"
       "  click|dblclick|rclick H X Y [--no-foreground] | move H X Y | key [--hwnd H] VK...\n"
       "  type [--hwnd H] TEXT... | clipboard\n"
@@ -998,6 +1012,7 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"window-info") return CmdWindowInfo(a);
   if (cmd == L"window-text") return CmdWindowText(a);
   if (cmd == L"combo-items") return CmdComboItems(a);
+  if (cmd == L"progress") return CmdProgress(a);
   if (cmd == L"ping") return CmdPing(a);
   if (cmd == L"click") return CmdClick(a, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 1);
   if (cmd == L"dblclick") return CmdClick(a, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 2);

@@ -48,7 +48,7 @@ class Win32WindowServices final : public WindowServices {
 
 class Win32Clock final : public Clock {
  public:
-  void Sleep(std::uint32_t ms) override { ::Sleep(ms); }
+  void Sleep(std::uint32_t ms) override;
   std::uint64_t NowMs() override { return ::GetTickCount64(); }
 };
 

@@ -1,0 +1,13 @@
+#pragma once
+// The message pump of a window that is busy inside one of its handlers: it keeps the
+// windows painted and answering, but drops the user's input, except the mouse on the one
+// control that may still be used (a stop button).
+#include <windows.h>
+
+namespace sm::forms {
+
+// Handles the messages waiting now and returns. False when a WM_QUIT came: it is put
+// back for the outer loop, and the busy work should end.
+bool PumpWhileBusy(HWND stillUsable);
+
+}  // namespace sm::forms
