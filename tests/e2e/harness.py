@@ -303,8 +303,11 @@ class Session:
             if code == 0 or "smdriver:" in errors or attempt == 2:
                 break
             if text.strip():
+                print("smdriver %s: exit code %d after its result, which stands" % (args[0], code),
+                      file=sys.stderr)
                 code = 0
                 break
+            print("smdriver %s: silent failure (%d), tried once more" % (args[0], code), file=sys.stderr)
             time.sleep(0.5)
         if code != 0:
             raise DriverError("smdriver %s failed (%d): %s" % (" ".join(map(str, args)), code, errors.strip()))
