@@ -21,7 +21,7 @@ WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStrin
   }
 }
 
-WString GetBlockAttribute(AcadLink& link, Files& files, Clock& /*clock*/, WStringView BlkName, WStringView AttName) {
+WString GetBlockAttribute(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName) {
   if (BlkName.empty() || AttName.empty()) return WString();
   const WString path = DxfPathFor(files);
   // A file that outlives the delete (held open by an unfinished export, or read-only)

@@ -27,6 +27,6 @@ WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStrin
 
 // The value of the first matching attribute, or empty. Raises DxfReadError, or
 // DxfFormatError for a group-code line that is not an integer.
-WString GetBlockAttribute(AcadLink& link, Files& files, Clock& clock, WStringView BlkName, WStringView AttName);
+WString GetBlockAttribute(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName);
 
 }  // namespace sm

@@ -108,7 +108,7 @@ void CaptureDrawing(CaptureContext& ctx, const CaptureGeometry& g, std::size_t i
   if (stop.Asked() || !ctx.settings.CmtGetFlag) return;
   // A file the reader cannot use costs only this drawing's attribute.
   try {
-    doc.Comment = GetBlockAttribute(link, ctx.os.files, ctx.os.clock, ctx.fields.BlkName, ctx.fields.AttName);
+    doc.Comment = GetBlockAttribute(link, ctx.os.files, ctx.fields.BlkName, ctx.fields.AttName);
   } catch (const DxfReadError&) {
     doc.Comment.clear();
   } catch (const DxfFormatError&) {

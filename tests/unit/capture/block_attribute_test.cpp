@@ -44,7 +44,7 @@ class BlockAttributeTest : public ::testing::Test {
 TEST_F(BlockAttributeTest, ExportsWaitsOnceAndReadsTheValueAsWritten) {
   cad.AddDrawing(u"A-101.dwg", kTitle);
   sys.files.files[path] = "stale";
-  EXPECT_EQ(GetBlockAttribute(link, sys.files, sys.clock, u"TITLE", u"ZSHEET"), u"A-101 ");
+  EXPECT_EQ(GetBlockAttribute(link, sys.files, u"TITLE", u"ZSHEET"), u"A-101 ");
   EXPECT_THAT(sys.log.Filter({"delete", "foreground", "copydata", "sleep"}),
               ElementsAre(Deleted(u"C:\\Tools\\Sheetmosaic.dxf"), BroughtForward(cad.frame),
                           Sent(u"\003FILEDIA 0\r"), Sent(u"DXFOUT\rC:\\Tools\\Sheetmosaic.dxf\rV 2004 16\r"),
@@ -55,7 +55,7 @@ TEST_F(BlockAttributeTest, ExportsWaitsOnceAndReadsTheValueAsWritten) {
 
 TEST_F(BlockAttributeTest, ReadsTheExportThroughTheStreamingReader) {
   cad.AddDrawing(u"A-101.dwg", Padded(4 * StreamLines::kChunk));
-  EXPECT_EQ(GetBlockAttribute(link, sys.files, sys.clock, u"TITLE", u"ZSHEET"), u"A-101 ");
+  EXPECT_EQ(GetBlockAttribute(link, sys.files, u"TITLE", u"ZSHEET"), u"A-101 ");
   EXPECT_GT(sys.files.largestRead, 0u);
   EXPECT_LE(sys.files.largestRead, StreamLines::kChunk);
   EXPECT_EQ(sys.files.openReaders, 0);
@@ -70,8 +70,8 @@ TEST_F(BlockAttributeTest, ExportPathIsTheExecutableWithItsLastExtensionReplaced
 
 TEST_F(BlockAttributeTest, EmptyNamesDoNothingAtAll) {
   cad.AddDrawing(u"A-101.dwg", kTitle);
-  EXPECT_EQ(GetBlockAttribute(link, sys.files, sys.clock, u"", u"ZSHEET"), u"");
-  EXPECT_EQ(GetBlockAttribute(link, sys.files, sys.clock, u"TITLE", u""), u"");
+  EXPECT_EQ(GetBlockAttribute(link, sys.files, u"", u"ZSHEET"), u"");
+  EXPECT_EQ(GetBlockAttribute(link, sys.files, u"TITLE", u""), u"");
   EXPECT_TRUE(sys.log.All().empty());
 }
 
@@ -79,7 +79,7 @@ TEST_F(BlockAttributeTest, NoCadProgramDeletesTheOldFileAndSendsNothing) {
   FakeSystem bare;
   AcadLink none{bare.windows, bare.clock};
   bare.files.files[path] = kTitle;
-  EXPECT_EQ(GetBlockAttribute(none, bare.files, bare.clock, u"TITLE", u"ZSHEET"), u"");
+  EXPECT_EQ(GetBlockAttribute(none, bare.files, u"TITLE", u"ZSHEET"), u"");
   EXPECT_FALSE(bare.files.IsFile(path));
   EXPECT_TRUE(bare.log.Filter({"copydata", "sleep"}).empty());
 }
@@ -87,11 +87,11 @@ TEST_F(BlockAttributeTest, NoCadProgramDeletesTheOldFileAndSendsNothing) {
 TEST_F(BlockAttributeTest, NoFileAfterTheWaitGivesEmptyAndBadFilesRaise) {
   cad.AddDrawing(u"A-101.dwg", kTitle);
   cad.writeDxf = false;
-  EXPECT_EQ(GetBlockAttribute(link, sys.files, sys.clock, u"TITLE", u"ZSHEET"), u"");
+  EXPECT_EQ(GetBlockAttribute(link, sys.files, u"TITLE", u"ZSHEET"), u"");
 
   cad.writeDxf = true;
   cad.drawings[0].dxf = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n 0x\r\nINSERT\r\n";
-  EXPECT_THROW(GetBlockAttribute(link, sys.files, sys.clock, u"TITLE", u"ZSHEET"), DxfFormatError);
+  EXPECT_THROW(GetBlockAttribute(link, sys.files, u"TITLE", u"ZSHEET"), DxfFormatError);
 
   cad.drawings[0].dxf = kTitle;
   sys.windows.onCopyData = [this, inner = sys.windows.onCopyData](Hwnd t, const WString& text) {
@@ -101,7 +101,7 @@ TEST_F(BlockAttributeTest, NoFileAfterTheWaitGivesEmptyAndBadFilesRaise) {
       sys.files.files.erase(path);
     }
   };
-  EXPECT_THROW(GetBlockAttribute(link, sys.files, sys.clock, u"TITLE", u"ZSHEET"), DxfReadError);
+  EXPECT_THROW(GetBlockAttribute(link, sys.files, u"TITLE", u"ZSHEET"), DxfReadError);
 }
 
 // An old export that stays because it could not be deleted (held open by an unfinished
@@ -125,7 +125,7 @@ TEST_F(BlockAttributeTest, AnOldExportThatCannotBeDeletedIsNeverRead) {
     freshCad.writeDxf = c.cadWrites;
     if (c.oldFile) fresh.files.files[path] = std::string(kTitle).replace(kTitle.find("A-101"), 5, "OLD-9");
     if (c.undeletable) fresh.files.undeletable.insert(path);
-    EXPECT_EQ(GetBlockAttribute(freshLink, fresh.files, fresh.clock, u"TITLE", u"ZSHEET"), c.expected);
+    EXPECT_EQ(GetBlockAttribute(freshLink, fresh.files, u"TITLE", u"ZSHEET"), c.expected);
     EXPECT_EQ(fresh.log.Filter({"copydata"}).size(), 3u);
     EXPECT_EQ(fresh.log.Filter({"sleep"}), std::vector<std::string>{"sleep 500"});
   }
@@ -134,7 +134,7 @@ TEST_F(BlockAttributeTest, AnOldExportThatCannotBeDeletedIsNeverRead) {
 TEST_F(BlockAttributeTest, TooLongExportPathIsRefusedNotCut) {
   cad.AddDrawing(u"A-101.dwg", kTitle);
   sys.files.exePath = u"C:\\" + WString(600, u'd') + u"\\Sheetmosaic.exe";
-  EXPECT_EQ(GetBlockAttribute(link, sys.files, sys.clock, u"TITLE", u"ZSHEET"), u"");
+  EXPECT_EQ(GetBlockAttribute(link, sys.files, u"TITLE", u"ZSHEET"), u"");
   EXPECT_EQ(sys.log.Filter({"copydata"}).size(), 2u);  // the two FILEDIA settings only
   for (const auto& e : sys.log.Filter({"copydata"})) EXPECT_EQ(e.find("DXFOUT"), std::string::npos);
 }
