@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/drawing_docs.h"
+
 namespace sm {
 namespace {
 
-DwgDocList Docs(std::initializer_list<std::pair<const char16_t*, const char16_t*>> nameComment) {
-  DwgDocList docs;
-  int i = 0;
-  for (auto& [name, comment] : nameComment) docs.push_back({i++, name, comment, 0});
-  return docs;
-}
+using fake::Docs;
 
 TEST(SheetNumber, DropsOnlyTheLeftFill) {
   EXPECT_EQ(SheetNumber({0, u"a.dwg", u"   A-1", 0}), u"A-1");
