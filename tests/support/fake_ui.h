@@ -16,6 +16,7 @@ inline std::string WorkingOn(std::int32_t done, WStringView caption) {
   return "pass drawing " + std::to_string(done) + " " + ToUtf8(caption);
 }
 inline std::string ShownWhenGrabbed(std::int32_t index) { return "pass grabbed " + std::to_string(index); }
+inline const std::string kPassCleaningUp = "pass cleaning up";
 inline const std::string kPassEnded = "pass end";
 
 class FakeUi final : public CaptureUi {
@@ -104,11 +105,12 @@ class FakeUi final : public CaptureUi {
     Log(WorkingOn(done, caption));
   }
   void PassGrabbed(std::int32_t index) override { Log(ShownWhenGrabbed(index)); }
+  void PassCleaningUp() override { Log(kPassCleaningUp); }
   void PassEnded() override {
     Log(kPassEnded);
     passRunning = false;
   }
-  bool BetweenSteps() override {
+  bool PumpMessagesBetweenSteps() override {
     ++stopPolls;
     return stopWhen();
   }
