@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The words must be as the CAD program writes them.
         TitleClassCase{u"AutoCAD text window - A-101.dwg", u"Afx:00400000:b:0", false, false},
         TitleClassCase{u"AutoCAD TextWindow - A-101.dwg", u"Afx:00400000:b:0", false, false},
-        TitleClassCase{u"AutoCAD Text Window - A-101.dwg", u"Afx:00400000:8:0", false, false},  // class
+        TitleClassCase{u"AutoCAD Text Window - A-101.dwg", u"Afx:00400000:8:0", true, false},  // a frame's class
         TitleClassCase{u"Text Window - A-101.dwg", u"Afx:00400000:b:0", false, false},          // no prefix
         // A third language still finds nothing.
         TitleClassCase{u"AutoCAD Textfenster - A-101.dwg", u"Afx:00400000:b:0", false, false},
