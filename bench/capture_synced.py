@@ -27,6 +27,12 @@ One run on a shared two-core machine (load average about 4), seed 3:
     heavy  sync     10     49030     45581       1.08      0        0
     heavy  sync/fixed wall time: 1.86
 
+With "languages", one run (load average about 8.6), seed 3:
+
+    light  sync-ja   20     21864     13131       1.67      0        0
+    light  sync-en   20     23570     13131       1.79      0        0
+    light  en/ja wall time (SyncFlag): 1.08
+
 "busy ms" counts the simulator's timed work only (not Wine's own painting and message
 handling), so wall/busy above 1 is the messaging and the checks: the prompt reads, the two
 grabs 30 ms apart, the WM_NULL round trip.
