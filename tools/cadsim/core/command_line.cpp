@@ -103,7 +103,7 @@ CommandLine::CommandLine(CommandHost& host, Language language)
 
 void CommandLine::Type(sm::WStringView text) {
   for (char16_t c : text) {
-    if (c == 3) {
+    if (c == 3 || c == 27) {
       Cancel();
     } else if (c == u'\r') {
       EndInput();
