@@ -141,12 +141,13 @@ void ShowSortedList(CaptureContext& ctx, Hwnd previous) {
   ctx.ui.ComboBox1Change();
 }
 
-void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g) {
+void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g, bool onFixedPauses) {
   const Hwnd previous = ctx.os.windows.MdiGetActive(ctx.link.MdiClientWnd);
   PassStop stop(ctx.ui);
   CaptureRun run(ctx, stop, g);
   {
     PassScope scope(ctx.ui, static_cast<std::int32_t>(ctx.DwgDocs.size()));
+    if (onFixedPauses) ctx.ui.PassOnFixedPauses();
     bool failed = false;
     try {
       for (std::size_t i = 0; i < ctx.DwgDocs.size() && !run.StopAsked(); ++i) {
@@ -217,7 +218,7 @@ void RunCapturePass(CaptureContext& ctx) {
   if (!g) return;
   win.SetCursorPos(g->X0 + 1, g->Y0 + 1);
   try {
-    CaptureDrawings(ctx, *g);
+    CaptureDrawings(ctx, *g, pacing.FellBack());
   } catch (...) {
     // Whatever went wrong while the list was shown, the user gets the main window back.
   }

@@ -4,12 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "core/command_texts.h"
 #include "core/text.h"
 #include "core/timing.h"
 
 namespace cadsim {
 
 enum class TextWindowMode { Japanese, English, None };
+
+// The language the simulator speaks on its command line: English with an English text
+// window, Japanese otherwise (without a text window nobody reads it).
+inline Language LanguageOf(TextWindowMode mode) {
+  return mode == TextWindowMode::English ? Language::English : Language::Japanese;
+}
 
 struct HostOptions {
   std::vector<sm::WString> inputs;  // DXF files and folders of them, in the order given

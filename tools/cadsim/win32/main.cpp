@@ -42,7 +42,6 @@ constexpr UINT_PTR kDxfTimerBase = 100;
 // --redraw, --activation, --export-time: the prompt shows this while the program works.
 constexpr UINT_PTR kBusyTimer = 90;
 constexpr UINT kActivationWork = WM_APP + 7;
-constexpr char16_t kBusyPrompt[] = u"処理中...";
 
 // The log's name of a keyboard message, or nothing for other messages.
 const char* KeyKindName(UINT msg) {
@@ -336,8 +335,7 @@ DrawingWindow* App::ByWindow(HWND wnd, bool view) {
 }
 
 WString App::TitleFor(const WString& name) const {
-  if (options_.textWindow == TextWindowMode::English) return options_.titlePrefix + u"Text Window - " + name;
-  return options_.titlePrefix + u"テキスト ウィンドウ - " + name;
+  return options_.titlePrefix + commandLine_->Texts().textWindowWords + u" - " + name;
 }
 
 void App::UpdateTitles() {
@@ -347,7 +345,7 @@ void App::UpdateTitles() {
 
 void App::UpdateTextControls() {
   if (!prompt_) return;
-  SetWindowTextW(prompt_, Busy() ? W(WString(kBusyPrompt)) : W(commandLine_->PromptLine()));
+  SetWindowTextW(prompt_, Busy() ? W(WString(commandLine_->Texts().busyPrompt)) : W(commandLine_->PromptLine()));
   if (commandLine_->History() != shownHistory_) {
     shownHistory_ = commandLine_->History();
     SetWindowTextW(history_, W(shownHistory_));
@@ -502,8 +500,8 @@ void App::WriteExport(const PendingExport& job) {
     CloseHandle(f);
   }
   if (!ok) {
-    commandLine_->Message(u"DXF ファイルを書き込めません: " + job.path + u" (エラー " +
-                          sm::FromUtf8(std::to_string(error)) + u")");
+    commandLine_->Message(
+        CommandTexts::Fill(commandLine_->Texts().cannotWriteDxf, {job.path, sm::FromUtf8(std::to_string(error))}));
   }
   log_.Write("dxfout", JsonLine()
                            .Str("path", job.path)
@@ -847,7 +845,7 @@ int App::Run(HINSTANCE instance, int show) {
   schedule_ = TimingSchedule(options_.timing);
   log_.Open(options_.logPath);
   log_.Write("start", JsonLine().Num("pid", GetCurrentProcessId()).Num("acp", GetACP()));
-  commandLine_ = std::make_unique<CommandLine>(*this);
+  commandLine_ = std::make_unique<CommandLine>(*this, LanguageOf(options_.textWindow));
 
   RegisterClasses();
   RECT work{0, 0, 1024, 768};
@@ -868,7 +866,7 @@ int App::Run(HINSTANCE instance, int show) {
   activeChild_ = reinterpret_cast<HWND>(SendMessageW(mdiClient_, WM_MDIGETACTIVE, 0, 0));
   UpdateTitles();
   for (const auto& [path, message] : loadErrors_) {
-    commandLine_->Message(u"図面を開けません: " + path + u": " + sm::FromUtf8(message));
+    commandLine_->Message(CommandTexts::Fill(commandLine_->Texts().cannotOpen, {path, sm::FromUtf8(message)}));
   }
   UpdateTextControls();
 
