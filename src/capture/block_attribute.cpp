@@ -23,7 +23,8 @@ WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStrin
   }
 }
 
-WString GetBlockAttribute(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName) {
+WString GetBlockAttribute(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName, StopCheck& stop,
+                          CadLeftovers& left) {
   if (BlkName.empty() || AttName.empty()) return WString();
   const WString path = DxfPathFor(files);
   // A file that outlives the delete (held open by an unfinished export, or read-only)
@@ -34,12 +35,24 @@ WString GetBlockAttribute(AcadLink& link, Files& files, WStringView BlkName, WSt
   if (!link.ActivateAcad()) return WString();
   // FILEDIA 0 makes the export read its file name from the command line; the answers
   // after the name choose the 2004 format with 16 decimal places.
-  link.SendCommand(u"\003FILEDIA 0\r");
-  link.SendCommand(u"DXFOUT\r" + path + u"\r" + u"V 2004 16" + u"\r");
-  link.SendTypedAhead(u"'FILEDIA 1\r");
-  link.Pacing().AfterExport(files, path);
+  left.filediaToRestore = true;
+  left.owedWait = CadLeftovers::Wait::Export;
+  left.busyBound = bound::kAfterExportMs;
+  link.SendCommand(u"\003FILEDIA 0\r", stop);
+  link.SendCommand(u"DXFOUT\r" + path + u"\r" + u"V 2004 16" + u"\r", stop);
+  // A CAD program that is still exporting when this times out drops it: the clean-up
+  // sends it again.
+  if (link.SendTypedAhead(kFiledia1Command)) left.filediaToRestore = false;
+  link.Pacing().AfterExport(files, path, stop);
+  left.owedWait = CadLeftovers::Wait::None;
   if (oldExportRemains || !files.IsFile(path)) return WString();
   return ScanBlockAttributeFile(files, path, BlkName, AttName);
+}
+
+WString GetBlockAttribute(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName) {
+  NoStop noStop;
+  CadLeftovers left;
+  return GetBlockAttribute(link, files, BlkName, AttName, noStop, left);
 }
 
 }  // namespace sm

@@ -4,8 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "capture/cad_leftovers.h"
 #include "core/text.h"
 #include "link/acad_link.h"
+#include "link/stop_check.h"
 #include "platform/services.h"
 
 namespace sm {
@@ -15,6 +17,10 @@ namespace sm {
 struct DxfReadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// The answer that ends the export's typed-ahead input and gives the CAD program its file
+// dialogs back.
+inline constexpr char16_t kFiledia1Command[] = u"'FILEDIA 1\r";
 
 // The file the CAD program writes: the executable's path with ".dxf".
 WString DxfPathFor(Files& files);
@@ -28,7 +34,12 @@ WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStrin
                                WStringView AttName);
 
 // The value of the first matching attribute, or empty. Raises DxfReadError, or
-// DxfFormatError for a group-code line that is not an integer.
+// DxfFormatError for a group-code line that is not an integer. The export's waits answer to
+// `stop`; `left` notes what the CAD program was sent and has not finished (FILEDIA at 0,
+// the export's wait), for the clean-up of a pass that ends in the middle.
+WString GetBlockAttribute(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName, StopCheck& stop,
+                          CadLeftovers& left);
+// Outside a pass: nothing stops the waits, and nothing is left over for anyone.
 WString GetBlockAttribute(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName);
 
 }  // namespace sm

@@ -4,6 +4,8 @@
 
 #include "capture/block_attribute.h"
 #include "capture/own_windows_out_of_grab.h"
+#include "capture/pass_clean_up.h"
+#include "capture/pass_stop.h"
 #include "core/capture_geometry.h"
 #include "core/dxf_scan.h"
 #include "core/grid_layout.h"
@@ -21,116 +23,114 @@ ViewRect ViewRectOf(AcadLink& link) {
   return ViewRect{r.left, r.top, r.right, r.bottom};
 }
 
-std::optional<CaptureGeometry> GeometryFor(CaptureContext& ctx) {
-  const ViewRect view = ViewRectOf(ctx.link);
-  const WString screenSize = ctx.link.GetSysVar(u"SCREENSIZE");
+std::optional<CaptureGeometry> GeometryFor(CaptureContext& ctx, const ViewRect& view, StopCheck& stop) {
+  const WString screenSize = ctx.link.GetSysVar(u"SCREENSIZE", stop);
   return ComputeCaptureGeometry(view, screenSize, ctx.settings.BmpWidth, ctx.settings.BmpHeight);
-}
-
-// The limits query and the two zooms that put the drawing's limits into the grab area.
-void SendZoomCommands(CaptureContext& ctx, const CaptureGeometry& g) {
-  const WString limMin = ctx.link.GetSysVar(u"LIMMIN");
-  const WString limMax = ctx.link.GetSysVar(u"LIMMAX");
-  ctx.link.SendCommand(WindowZoomCommand(limMin, limMax));
-  ctx.link.SendTypedAhead(FactorZoomCommand(g.F));
 }
 
 // GrabScreen with the program's own windows kept out of the grabbed area; the pacing
 // decides when the view is still enough to keep.
-void GrabWithoutOwnWindows(CaptureContext& ctx, std::int32_t x, std::int32_t y, Bitmap& into) {
+void GrabWithoutOwnWindows(CaptureContext& ctx, std::int32_t x, std::int32_t y, Bitmap& into, StopCheck& stop) {
   const ScreenRect area{x, y, x + into.Width(), y + into.Height()};
   OwnWindowsOutOfGrab clear(ctx.os.windows, ctx.os.clock, area);
-  ctx.link.Pacing().GrabView(ctx.os.screen, x, y, into);
+  ctx.link.Pacing().GrabView(ctx.os.screen, x, y, into, stop);
 }
 
 void ReleaseThumbnails(DwgBitmapList& bitmaps) {
   for (auto& slot : bitmaps) slot.reset();
 }
 
-// A stop the user asks for during the pass; once asked it stays asked. The window is
-// still asked every time, as that keeps it painted.
-class PassStop {
- public:
-  explicit PassStop(CaptureUi& ui) : ui_(ui) {}
-  bool Asked() {
-    asked_ = ui_.BetweenSteps() || asked_;
-    return asked_;
-  }
+// One run of the capture machinery over the CAD program, shared by the pass and the
+// re-capture. The waits in front of new work (the activation's, the queries', the one
+// before the window zoom) answer to the user's stop; the waits after a zoom, a zoom back
+// or an export never do: what the CAD program was sent, it finishes before anything else
+// goes to it, and what is left of it after a stop is noted for the clean-up.
+struct CaptureRun {
+  CaptureContext& ctx;
+  const CaptureGeometry& g;
+  PassStop& stop;
+  PumpOnly untilDone{stop};
+  CadLeftovers left;
 
- private:
-  CaptureUi& ui_;
-  bool asked_ = false;
+  CaptureRun(CaptureContext& c, PassStop& s, const CaptureGeometry& geometry) : ctx(c), g(geometry), stop(s) {}
+  bool StopAsked() { return stop.PumpMessagesAndCheckStop(); }
 };
 
-// The pass's progress in the window and the stop poll in every pause, for as long as the
-// drawings are worked through, whatever way the pass ends.
-class PassScope {
- public:
-  PassScope(CaptureContext& ctx, PassStop& stop) : ctx_(ctx) {
-    ctx_.ui.PassStarted(static_cast<std::int32_t>(ctx_.DwgDocs.size()));
-    ctx_.os.clock.SetStopPoll([&stop] { return stop.Asked(); });
-  }
-  ~PassScope() {
-    ctx_.os.clock.SetStopPoll(nullptr);
-    ctx_.ui.PassEnded();
-  }
-  PassScope(const PassScope&) = delete;
-  PassScope& operator=(const PassScope&) = delete;
-
- private:
-  CaptureContext& ctx_;
-};
-
-// One drawing of the pass. A stop ends it at the next step boundary and leaves the CAD
-// program as the pass would have: a zoom that was sent is taken back, and the export's
-// three commands always go out together, so FILEDIA is never left at 0.
-void CaptureDrawing(CaptureContext& ctx, const CaptureGeometry& g, std::size_t i, PassStop& stop) {
-  auto& link = ctx.link;
-  TDwgDoc& doc = ctx.DwgDocs[i];
-  ctx.os.windows.MdiActivate(link.MdiClientWnd, doc.Hnd);
-  link.Pacing().AfterActivation(link.MdiClientWnd, doc.Hnd);
-  if (stop.Asked()) return;
-  const WString limMin = link.GetSysVar(u"LIMMIN");
-  if (stop.Asked()) return;
-  const WString limMax = link.GetSysVar(u"LIMMAX");
-  if (stop.Asked()) return;
-  link.SendCommand(WindowZoomCommand(limMin, limMax));
-  link.SendTypedAhead(FactorZoomCommand(g.F));
-  link.Pacing().AfterZoom();
-  if (!stop.Asked()) {
-    ctx.DwgBitmaps[i] = std::make_unique<Bitmap>(ctx.settings.BmpWidth, ctx.settings.BmpHeight);
-    Bitmap& thumb = *ctx.DwgBitmaps[i];
-    GrabWithoutOwnWindows(ctx, g.GX, g.GY, thumb);
-    ctx.ui.PassGrabbed(static_cast<std::int32_t>(i));
-  }
-  link.SendCommand(kZoomPreviousCommand);
-  link.Pacing().AfterZoomBack();
-  if (stop.Asked() || !ctx.settings.CmtGetFlag) return;
-  // A file the reader cannot use costs only this drawing's attribute.
-  try {
-    doc.Comment = GetBlockAttribute(link, ctx.os.files, ctx.fields.BlkName, ctx.fields.AttName);
-  } catch (const DxfReadError&) {
-    doc.Comment.clear();
-  } catch (const DxfFormatError&) {
-    doc.Comment.clear();
-  }
-  // A stop inside the export's pause may have cut it short of a complete file.
-  if (stop.Asked()) doc.Comment.clear();
+// Activates a drawing for the pass; the wait after it stands in front of the zoom.
+void ActivateForCapture(CaptureRun& run, Hwnd child) {
+  auto& link = run.ctx.link;
+  run.ctx.os.windows.MdiActivate(link.MdiClientWnd, child);
+  run.left.busyBound = bound::kAfterActivationMs;
+  link.Pacing().AfterActivation(link.MdiClientWnd, child, run.stop);
 }
 
-void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g, bool onFixedPauses) {
-  auto& win = ctx.os.windows;
-  const Hwnd previous = win.MdiGetActive(ctx.link.MdiClientWnd);
-  PassStop stop(ctx.ui);
-  {
-    PassScope scope(ctx, stop);
-    if (onFixedPauses) ctx.ui.PassOnFixedPauses();
-    for (std::size_t i = 0; i < ctx.DwgDocs.size() && !stop.Asked(); ++i) {
-      ctx.ui.PassWorksOn(static_cast<std::int32_t>(i), ctx.DwgDocs[i].Name);
-      CaptureDrawing(ctx, g, i, stop);
-    }
+// The limits query and the two zooms that put the active drawing's limits into the grab
+// area, then the wait for the redraw. False when the stop came first and nothing was zoomed.
+bool ZoomToLimits(CaptureRun& run) {
+  auto& link = run.ctx.link;
+  const WString limMin = link.GetSysVar(u"LIMMIN", run.stop);
+  if (run.StopAsked()) return false;
+  const WString limMax = link.GetSysVar(u"LIMMAX", run.stop);
+  if (run.StopAsked()) return false;
+  link.Pacing().BeforeCommand(run.stop);
+  if (run.StopAsked()) return false;
+  run.left.zoomToTakeBack = true;
+  run.left.owedWait = CadLeftovers::Wait::Zoom;
+  run.left.busyBound = bound::kAfterZoomMs;
+  link.SendTypedAhead(WindowZoomCommand(limMin, limMax));
+  link.SendTypedAhead(FactorZoomCommand(run.g.F));
+  link.Pacing().AfterZoom(run.untilDone);
+  run.left.owedWait = CadLeftovers::Wait::None;
+  return true;
+}
+
+// "ZOOM PRE" once, and the wait for its redraw when more is to come.
+void ZoomBack(CaptureRun& run, bool waitForTheRedraw) {
+  auto& link = run.ctx.link;
+  run.left.zoomToTakeBack = false;
+  run.left.owedWait = CadLeftovers::Wait::ZoomBack;
+  run.left.busyBound = bound::kAfterZoomBackMs;
+  link.SendCommand(kZoomPreviousCommand, run.untilDone);
+  if (!waitForTheRedraw) return;
+  link.Pacing().AfterZoomBack(run.untilDone);
+  run.left.owedWait = CadLeftovers::Wait::None;
+}
+
+// The title-block attribute through the CAD program's export. A file the reader cannot
+// use costs only this drawing's attribute.
+WString ReadAttribute(CaptureRun& run) {
+  auto& ctx = run.ctx;
+  try {
+    return GetBlockAttribute(ctx.link, ctx.os.files, ctx.fields.BlkName, ctx.fields.AttName, run.untilDone, run.left);
+  } catch (const DxfReadError&) {
+    return WString();
+  } catch (const DxfFormatError&) {
+    return WString();
   }
-  win.MdiActivate(ctx.link.MdiClientWnd, previous);
+}
+
+// One drawing of the pass: activated, zoomed to its limits, grabbed, zoomed back and, when
+// asked for, its attribute read. A stop is looked at between the steps; after one, the
+// clean-up finishes what this drawing left in the CAD program.
+void CaptureDrawing(CaptureRun& run, std::size_t i) {
+  auto& ctx = run.ctx;
+  TDwgDoc& doc = ctx.DwgDocs[i];
+  ActivateForCapture(run, doc.Hnd);
+  if (run.StopAsked()) return;
+  if (!ZoomToLimits(run)) return;
+  if (run.StopAsked()) return;  // the zoom back is the clean-up's
+  ctx.DwgBitmaps[i] = std::make_unique<Bitmap>(ctx.settings.BmpWidth, ctx.settings.BmpHeight);
+  GrabWithoutOwnWindows(ctx, run.g.GX, run.g.GY, *ctx.DwgBitmaps[i], run.stop);
+  ctx.ui.PassGrabbed(static_cast<std::int32_t>(i));
+  if (run.StopAsked()) return;  // the zoom back is the clean-up's
+  ZoomBack(run, true);
+  if (run.StopAsked() || !ctx.settings.CmtGetFlag) return;
+  doc.Comment = ReadAttribute(run);
+}
+
+// The list sorted, the drop-down refilled and the grid laid out for it, the previously
+// active drawing selected: the same after every pass, whatever ended it.
+void ShowSortedList(CaptureContext& ctx, Hwnd previous) {
   SortDwgDocs(ctx.DwgDocs);
   ctx.ui.ClearComboItems();
   for (std::size_t i = 0; i < ctx.DwgDocs.size(); ++i) {
@@ -139,6 +139,50 @@ void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g, bool onFixed
   }
   ctx.ui.FormResize();
   ctx.ui.ComboBox1Change();
+}
+
+void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g, bool onFixedPauses) {
+  const Hwnd previous = ctx.os.windows.MdiGetActive(ctx.link.MdiClientWnd);
+  PassStop stop(ctx.ui);
+  CaptureRun run(ctx, stop, g);
+  {
+    PassScope scope(ctx.ui, static_cast<std::int32_t>(ctx.DwgDocs.size()));
+    if (onFixedPauses) ctx.ui.PassOnFixedPauses();
+    bool failed = false;
+    try {
+      for (std::size_t i = 0; i < ctx.DwgDocs.size() && !run.StopAsked(); ++i) {
+        ctx.ui.PassWorksOn(static_cast<std::int32_t>(i), ctx.DwgDocs[i].Name);
+        CaptureDrawing(run, i);
+      }
+    } catch (...) {
+      // Whatever went wrong mid-pass, the CAD program is cleaned up and the list shown.
+      failed = true;
+    }
+    const bool interrupted = failed || run.stop.WasAsked();
+    if (interrupted) ctx.ui.PassCleaningUp();
+    try {
+      FinishWithCadProgram(ctx, run.left, run.untilDone, interrupted, previous);
+    } catch (...) {
+      // A clean-up that fails sends nothing twice; the list is shown all the same.
+    }
+  }
+  ShowSortedList(ctx, previous);
+}
+
+// The re-capture's one drawing: zoomed, grabbed into its thumbnail (a new one in an empty
+// slot) and zoomed back. The sheet number is not read again.
+void RecaptureDrawing(CaptureRun& run, std::int32_t b) {
+  auto& ctx = run.ctx;
+  run.left.busyBound = bound::kAfterActivationMs;
+  if (!ZoomToLimits(run)) return;
+  if (run.StopAsked()) return;  // the zoom back is the clean-up's
+  if (b >= 0 && static_cast<std::size_t>(b) < ctx.DwgBitmaps.size()) {
+    auto& slot = ctx.DwgBitmaps[static_cast<std::size_t>(b)];
+    if (!slot) slot = std::make_unique<Bitmap>(ctx.settings.BmpWidth, ctx.settings.BmpHeight);
+    GrabWithoutOwnWindows(ctx, run.g.GX, run.g.GY, *slot, run.stop);
+  }
+  // No wait after the zoom back: nothing more goes to the CAD program.
+  ZoomBack(run, false);
 }
 
 }  // namespace
@@ -169,14 +213,14 @@ void RunCapturePass(CaptureContext& ctx) {
   ctx.DwgBitmaps.clear();
   ctx.DwgBitmaps.resize(ctx.DwgDocs.size());
 
-  const WString screenSize = link.GetSysVar(u"SCREENSIZE");
-  const auto g = ComputeCaptureGeometry(view, screenSize, ctx.settings.BmpWidth, ctx.settings.BmpHeight);
+  NoStop beforeThePass;
+  const auto g = GeometryFor(ctx, view, beforeThePass);
   if (!g) return;
   win.SetCursorPos(g->X0 + 1, g->Y0 + 1);
   try {
     CaptureDrawings(ctx, *g, pacing.FellBack());
   } catch (...) {
-    // Whatever went wrong with the CAD program mid-pass, the user gets the main window back.
+    // Whatever went wrong while the list was shown, the user gets the main window back.
   }
   win.SetForegroundWindow(ctx.ui.FormHandle());
 }
@@ -192,6 +236,7 @@ void RunRecapture(CaptureContext& ctx) {
   if (i >= 0 && i < static_cast<std::int64_t>(ctx.DwgDocs.size())) {
     const TDwgDoc& doc = ctx.DwgDocs[static_cast<std::size_t>(i)];
     const std::int32_t b = doc.Index;
+    const WString caption = doc.Name;
     if (link.FindAcadWnd() == 0) return;
     link.FindMdiClient();
     win.MdiActivate(link.MdiClientWnd, doc.Hnd);
@@ -200,13 +245,29 @@ void RunRecapture(CaptureContext& ctx) {
     link.FindMdiClient();
     link.FindViewWnd();
     const PacingScope pacing(link, ctx.settings.SyncFlag);
-    const auto g = GeometryFor(ctx);
+    const ViewRect view = ViewRectOf(link);
+    std::optional<CaptureGeometry> g;
+    {
+      PassScope scope(ctx.ui, 1);
+      ctx.ui.PassWorksOn(0, caption);
+      PassStop stop(ctx.ui);
+      g = GeometryFor(ctx, view, stop);
+      if (g && !stop.WasAsked()) {
+        win.SetCursorPos(g->X0 + 1, g->Y0 + 1);
+        CaptureRun run(ctx, stop, *g);
+        try {
+          RecaptureDrawing(run, b);
+        } catch (...) {
+          // The clean-up runs, then the error is reported as any other.
+          ctx.ui.PassCleaningUp();
+          FinishWithCadProgram(ctx, run.left, run.untilDone, true, std::nullopt);
+          throw;
+        }
+        if (stop.WasAsked()) ctx.ui.PassCleaningUp();
+        FinishWithCadProgram(ctx, run.left, run.untilDone, stop.WasAsked(), std::nullopt);
+      }
+    }
     if (!g) return;
-    win.SetCursorPos(g->X0 + 1, g->Y0 + 1);
-    SendZoomCommands(ctx, *g);
-    link.Pacing().AfterZoom();
-    if (Bitmap* thumb = ThumbnailAt(ctx.DwgBitmaps, b)) GrabWithoutOwnWindows(ctx, g->GX, g->GY, *thumb);
-    link.SendCommand(kZoomPreviousCommand);
     ctx.ui.RepaintGrid();
   }
   std::int32_t x = ctx.fields.MoveX, y = ctx.fields.MoveY;

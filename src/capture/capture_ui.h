@@ -34,8 +34,9 @@ class CaptureUi {
   virtual void RepaintGrid() = 0;
   virtual void GridClientToScreen(std::int32_t& x, std::int32_t& y) = 0;
 
-  // The pass over all drawings shows its progress and can be stopped. Between PassStarted
-  // and PassEnded the window takes no input but the stop.
+  // A pass over all drawings, and the re-capture of one, shows its progress and can be
+  // stopped. Between PassStarted and PassEnded the window takes no input but the stop (and
+  // a close, which stops it first).
   virtual void PassStarted(std::int32_t total) = 0;
   // Drawing `done` (0-based, capture order) is the one being worked on now.
   virtual void PassWorksOn(std::int32_t done, const WString& caption) = 0;
@@ -44,10 +45,13 @@ class CaptureUi {
   virtual void PassOnFixedPauses() = 0;
   // The thumbnail of list entry `index` has just been grabbed (the list is in capture order).
   virtual void PassGrabbed(std::int32_t index) = 0;
+  // The pass was stopped (or failed) and the CAD program is being cleaned up: the stop is
+  // taken, and a second one changes nothing.
+  virtual void PassCleaningUp() = 0;
   virtual void PassEnded() = 0;
-  // Called between the pass's steps and inside its pauses: keeps the window painted and
-  // tells whether the user asked to stop.
-  virtual bool BetweenSteps() = 0;
+  // Called between the pass's steps and between the slices of its waits: handles the
+  // window's waiting messages (so it stays painted) and tells whether the user asked to stop.
+  virtual bool PumpMessagesBetweenSteps() = 0;
 };
 
 }  // namespace sm

@@ -92,8 +92,8 @@ WString AcadLink::ReadHistory() {
   return GetCtlText(HistoryCtl);
 }
 
-bool AcadLink::SendCommand(WStringView cmdText) {
-  pacer_->BeforeCommand();
+bool AcadLink::SendCommand(WStringView cmdText, StopCheck& stop) {
+  pacer_->BeforeCommand(stop);
   return SendTypedAhead(cmdText);
 }
 
@@ -107,15 +107,15 @@ bool AcadLink::SendTypedAhead(WStringView cmdText) {
   cmdText.copy(buffer.data(), cmdText.size());
   buffer[cmdText.size()] = u'\0';
   const auto byteCount = static_cast<std::uint32_t>(2 * (cmdText.size() + 1));
-  windows_.SendCopyData(AcadWnd, kCommandChannel, buffer.data(), byteCount);
+  const bool taken = windows_.SendCopyData(AcadWnd, kCommandChannel, buffer.data(), byteCount);
   windows_.PostNull(AcadWnd);
-  return true;
+  return taken;
 }
 
-WString AcadLink::GetSysVar(WStringView varName) {
+WString AcadLink::GetSysVar(WStringView varName, StopCheck& stop) {
   if (!windows_.IsWindow(AcadWnd)) return WString();
-  SendCommand(SysVarQuery(varName));
-  pacer_->UntilAnswered(varName);
+  SendCommand(SysVarQuery(varName), stop);
+  pacer_->UntilAnswered(varName, stop);
   WString result = PromptValue(ReadCmdLine());
   // The cancel answers the prompt that the query left open, so it never waits for idle.
   if (!result.empty()) {
@@ -124,7 +124,7 @@ WString AcadLink::GetSysVar(WStringView varName) {
   }
   SendTypedAhead(u"\003");
   const WString history = ReadHistory();
-  pacer_->UntilCancelled();
+  pacer_->UntilCancelled(stop);
   return HistoryValue(varName, history);
 }
 

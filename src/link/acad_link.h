@@ -38,11 +38,15 @@ class AcadLink {
   WString GetCtlText(Hwnd ctl);
   WString ReadCmdLine();
   WString ReadHistory();
-  // Sends once the pacer lets a command through.
-  bool SendCommand(WStringView cmdText);
+  // Sends once the pacer lets a command through; the wait for it answers to `stop`.
+  // False when the CAD program has no main window or did not take the text.
+  bool SendCommand(WStringView cmdText, StopCheck& stop);
+  bool SendCommand(WStringView cmdText) { return SendCommand(cmdText, noStop_); }
   // Sends at once: input the CAD program takes while it still works on the one before.
   bool SendTypedAhead(WStringView cmdText);
-  WString GetSysVar(WStringView varName);
+  // The query's waits answer to `stop`; a stopped wait reads what is there by then.
+  WString GetSysVar(WStringView varName, StopCheck& stop);
+  WString GetSysVar(WStringView varName) { return GetSysVar(varName, noStop_); }
   bool ActivateAcad();
 
   WindowServices& Windows() { return windows_; }
@@ -56,6 +60,7 @@ class AcadLink {
   Clock& clock_;
   FixedPacer fixed_{clock_};
   Pacer* pacer_ = &fixed_;
+  NoStop noStop_;
 };
 
 }  // namespace sm

@@ -7,11 +7,11 @@
 
 namespace sm {
 
-bool SyncedPacer::WaitUntil(std::uint64_t deadline, const std::function<bool()>& holds) {
+bool SyncedPacer::WaitUntil(std::uint64_t deadline, const std::function<bool()>& holds, StopCheck& stop) {
   for (;;) {
     if (holds()) return true;
     const std::uint64_t now = clock_.NowMs();
-    if (now >= deadline || clock_.StopAsked()) return false;
+    if (now >= deadline || stop.PumpMessagesAndCheckStop()) return false;
     clock_.Sleep(static_cast<std::uint32_t>(std::min<std::uint64_t>(kPollIntervalMs, deadline - now)));
   }
 }
@@ -28,20 +28,20 @@ WString SyncedPacer::History() {
 
 bool SyncedPacer::PromptIdle() { return IsIdlePrompt(Prompt()); }
 
-void SyncedPacer::BeforeCommand() {
-  WaitUntil(DeadlineIn(bound::kBeforeCommandMs), [this] { return PromptIdle(); });
+void SyncedPacer::BeforeCommand(StopCheck& stop) {
+  WaitUntil(DeadlineIn(bound::kBeforeCommandMs), [this] { return PromptIdle(); }, stop);
 }
 
-void SyncedPacer::UntilAnswered(WStringView varName) {
+void SyncedPacer::UntilAnswered(WStringView varName, StopCheck& stop) {
   WaitUntil(DeadlineIn(bound::kInsideQueryMs),
-            [&] { return ShowsAnswer(varName, Prompt(), History()); });
+            [&] { return ShowsAnswer(varName, Prompt(), History()); }, stop);
 }
 
-void SyncedPacer::UntilCancelled() {
-  WaitUntil(DeadlineIn(bound::kInsideQueryMs), [this] { return PromptIdle(); });
+void SyncedPacer::UntilCancelled(StopCheck& stop) {
+  WaitUntil(DeadlineIn(bound::kInsideQueryMs), [this] { return PromptIdle(); }, stop);
 }
 
-void SyncedPacer::AfterActivation(Hwnd mdiClient, Hwnd child) {
+void SyncedPacer::AfterActivation(Hwnd mdiClient, Hwnd child, StopCheck& stop) {
   auto& win = link_.Windows();
   const std::uint64_t deadline = DeadlineIn(bound::kAfterActivationMs);
   WaitUntil(deadline, [&] {
@@ -50,22 +50,22 @@ void SyncedPacer::AfterActivation(Hwnd mdiClient, Hwnd child) {
     const std::uint64_t now = clock_.NowMs();
     const auto left = static_cast<std::uint32_t>(deadline > now ? deadline - now : 0);
     return left > 0 && win.AnswersNull(link_.AcadWnd, std::min(left, kNullAnswerMs));
-  });
+  }, stop);
 }
 
-void SyncedPacer::AfterZoom() {
+void SyncedPacer::AfterZoom(StopCheck& stop) {
   zoomDeadline_ = DeadlineIn(bound::kAfterZoomMs);
-  WaitUntil(zoomDeadline_, [this] { return PromptIdle(); });
+  WaitUntil(zoomDeadline_, [this] { return PromptIdle(); }, stop);
 }
 
-void SyncedPacer::GrabView(Screen& screen, std::int32_t x, std::int32_t y, Bitmap& into) {
+void SyncedPacer::GrabView(Screen& screen, std::int32_t x, std::int32_t y, Bitmap& into, StopCheck& stop) {
   // Two grabs a short time apart that agree show a view that has stopped redrawing; the
   // later one is kept. At the bound the last grab stands, as after the fixed pause.
   screen.Grab(x, y, into.Width(), into.Height(), into);
   Bitmap later(into.Width(), into.Height());
   for (;;) {
     const std::uint64_t now = clock_.NowMs();
-    if (now >= zoomDeadline_ || clock_.StopAsked()) return;
+    if (now >= zoomDeadline_ || stop.PumpMessagesAndCheckStop()) return;
     clock_.Sleep(static_cast<std::uint32_t>(std::min<std::uint64_t>(kSettleIntervalMs, zoomDeadline_ - now)));
     screen.Grab(x, y, later.Width(), later.Height(), later);
     const bool settled = later == into;
@@ -74,15 +74,15 @@ void SyncedPacer::GrabView(Screen& screen, std::int32_t x, std::int32_t y, Bitma
   }
 }
 
-void SyncedPacer::AfterZoomBack() {
-  WaitUntil(DeadlineIn(bound::kAfterZoomBackMs), [this] { return PromptIdle(); });
+void SyncedPacer::AfterZoomBack(StopCheck& stop) {
+  WaitUntil(DeadlineIn(bound::kAfterZoomBackMs), [this] { return PromptIdle(); }, stop);
 }
 
-void SyncedPacer::AfterExport(Files& files, const WString& path) {
+void SyncedPacer::AfterExport(Files& files, const WString& path, StopCheck& stop) {
   // The CAD program holds the file open while it writes; once it can be opened without
   // sharing, the export is complete.
   WaitUntil(DeadlineIn(bound::kAfterExportMs),
-            [&] { return PromptIdle() && files.OpensExclusively(path); });
+            [&] { return PromptIdle() && files.OpensExclusively(path); }, stop);
 }
 
 bool CanWatchPrompt(AcadLink& link) {

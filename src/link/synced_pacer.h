@@ -13,21 +13,22 @@ class SyncedPacer final : public Pacer {
  public:
   SyncedPacer(AcadLink& link, Clock& clock) : link_(link), clock_(clock) {}
 
-  void BeforeCommand() override;
-  void UntilAnswered(WStringView varName) override;
-  void UntilCancelled() override;
-  void AfterActivation(Hwnd mdiClient, Hwnd child) override;
-  void AfterZoom() override;
-  void GrabView(Screen& screen, std::int32_t x, std::int32_t y, Bitmap& into) override;
-  void AfterZoomBack() override;
-  void AfterExport(Files& files, const WString& path) override;
+  void BeforeCommand(StopCheck& stop) override;
+  void UntilAnswered(WStringView varName, StopCheck& stop) override;
+  void UntilCancelled(StopCheck& stop) override;
+  void AfterActivation(Hwnd mdiClient, Hwnd child, StopCheck& stop) override;
+  void AfterZoom(StopCheck& stop) override;
+  void GrabView(Screen& screen, std::int32_t x, std::int32_t y, Bitmap& into, StopCheck& stop) override;
+  void AfterZoomBack(StopCheck& stop) override;
+  void AfterExport(Files& files, const WString& path, StopCheck& stop) override;
 
  private:
   WString Prompt();
   WString History();
   bool PromptIdle();
-  // Looks at `holds` until it is true or the deadline (clock time) has passed.
-  bool WaitUntil(std::uint64_t deadline, const std::function<bool()>& holds);
+  // Looks at `holds` until it is true, the deadline (clock time) has passed or the check
+  // says stop.
+  bool WaitUntil(std::uint64_t deadline, const std::function<bool()>& holds, StopCheck& stop);
   std::uint64_t DeadlineIn(std::uint32_t boundMs) { return clock_.NowMs() + boundMs; }
 
   AcadLink& link_;

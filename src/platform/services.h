@@ -67,6 +67,10 @@ class WindowServices {
   virtual bool PostNull(Hwnd target) = 0;                      // PostMessageW(WM_NULL)
   // SendMessageTimeoutW(WM_NULL) within timeoutMs: true once the target's thread is idle.
   virtual bool AnswersNull(Hwnd target, std::uint32_t timeoutMs) = 0;
+  // Whether the target's program is taken as hung: Windows reports it so (its thread has
+  // taken no message for 5 s), or a message of ours to it timed out and none has been
+  // answered since.
+  virtual bool IsHung(Hwnd target) = 0;
   virtual Hwnd MdiGetActive(Hwnd mdiClient) = 0;               // 0 when none / not answered
   virtual bool MdiActivate(Hwnd mdiClient, Hwnd child) = 0;
 
@@ -74,26 +78,13 @@ class WindowServices {
   virtual bool UserLocaleEquals(WStringView a, WStringView b) = 0;
 };
 
+// Only a clock: its Sleep sleeps and nothing else. The waits of a capture pass take their
+// pauses in slices and look at the stop between them (link/stop_check.h).
 class Clock {
  public:
   virtual ~Clock() = default;
-  // While a stop poll is set, Sleep asks it at least every kStopPollMs and returns early
-  // once it answers true, so a user's stop ends any pause within that time.
   virtual void Sleep(std::uint32_t milliseconds) = 0;
   virtual std::uint64_t NowMs() = 0;
-
-  static constexpr std::uint32_t kStopPollMs = 100;
-  // An empty poll gives back the plain pauses.
-  void SetStopPoll(std::function<bool()> stopAsked) { stopAsked_ = std::move(stopAsked); }
-  // For waits made of many short pauses: once a stop is asked the pauses are cut, so
-  // the time no longer runs towards the wait's deadline; such a wait asks this instead.
-  bool StopAsked() { return stopAsked_ && stopAsked_(); }
-
- protected:
-  const std::function<bool()>& StopPoll() const { return stopAsked_; }
-
- private:
-  std::function<bool()> stopAsked_;
 };
 
 class Screen {

@@ -1,7 +1,9 @@
-// The capture pass as the user sees it: a progress bar and a label in the tool bar, the
-// task-bar button's progress, thumbnails as they come, and the stop. The capture button
-// reads "中止" meanwhile; it, Esc anywhere or closing the window stops the pass. The
-// window keeps painting but takes no other input until the pass ends.
+// The capture pass (and the re-capture) as the user sees it: a progress bar and a label in
+// the tool bar, the task-bar button's progress, thumbnails as they come, and the stop. The
+// capture button reads "中止" meanwhile; it, Esc anywhere or closing the window stops the
+// pass, and while the CAD program is being cleaned up after a stop it reads "中止中" and a
+// further stop changes nothing. The window keeps painting but takes no other input until
+// the pass ends.
 #include <string>
 
 #include "ui/sheetmosaic_unit.h"
@@ -12,6 +14,7 @@ namespace sm {
 namespace {
 constexpr char16_t kCaptureCaption[] = u"キャプチャ";
 constexpr char16_t kStopCaption[] = u"中止";
+constexpr char16_t kStoppingCaption[] = u"中止中";
 // After the drawing's caption while a pass that was asked to wait for the CAD program goes
 // by the fixed pauses: the user sees that the check of the menu entry did not take effect.
 constexpr char16_t kFixedPausesMark[] = u"（固定待ち）";
@@ -24,9 +27,11 @@ void TForm2::PassStarted(std::int32_t total) {
   stopAsked_ = false;
   passTotal_ = total;
   passOnFixedPauses_ = false;
-  // The CAD program has the keyboard during the pass, so Esc is read from the key state.
-  // Reading it once forgets a press from before the pass.
-  GetAsyncKeyState(VK_ESCAPE);
+  // Esc stops the pass wherever the keyboard is, and as a hot key it never reaches the CAD
+  // program (where it would cancel the command at work). Where another program holds the
+  // key, it is read from the key state instead, which lets it through; reading it once
+  // forgets a press from before the pass.
+  if (!stopKey_.Hold(Handle(), 0, VK_ESCAPE)) GetAsyncKeyState(VK_ESCAPE);
   SpeedButton1.SetCaption(kStopCaption);
   ProgressBar1.SetRange(total);
   ProgressBar1.SetPosition(0);
@@ -50,8 +55,11 @@ void TForm2::PassOnFixedPauses() { passOnFixedPauses_ = true; }
 
 void TForm2::PassGrabbed(std::int32_t /*index*/) { DrawGrid1.Invalidate(); }
 
+void TForm2::PassCleaningUp() { SpeedButton1.SetCaption(kStoppingCaption); }
+
 void TForm2::PassEnded() {
   passRunning_ = false;
+  stopKey_.Release();
   ProgressBar1.SetVisible(false);
   Label1.SetVisible(false);
   SpeedButton1.SetCaption(kCaptureCaption);
@@ -59,19 +67,23 @@ void TForm2::PassEnded() {
   if (closeAfterPass_) PostMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
-bool TForm2::BetweenSteps() {
+bool TForm2::PumpMessagesBetweenSteps() {
   if (!forms::PumpWhileBusy(SpeedButton1.Handle())) {
     // The program is being ended.
     stopAsked_ = true;
   }
-  // Down now, or pressed and released since the last look.
-  if (GetAsyncKeyState(VK_ESCAPE) & 0x8001) stopAsked_ = true;
+  // Without the hot key: down now, or pressed and released since the last look.
+  if (!stopKey_.Held() && (GetAsyncKeyState(VK_ESCAPE) & 0x8001)) stopAsked_ = true;
   return stopAsked_;
 }
 
 LRESULT TForm2::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  // Closing the window mid-pass would pull the drawing list from under the pass: stop it,
-  // and close once it has ended.
+  if (msg == WM_HOTKEY && stopKey_.Is(wp)) {
+    if (passRunning_) stopAsked_ = true;
+    return 0;
+  }
+  // Closing the window mid-pass (the close box, Alt+F4, a WM_CLOSE from elsewhere) would
+  // pull the drawing list from under the pass: stop it, and close once it has ended.
   if (msg == WM_CLOSE && passRunning_) {
     stopAsked_ = true;
     closeAfterPass_ = true;

@@ -15,6 +15,7 @@
 #include "ui/forms/combo_box.h"
 #include "ui/forms/draw_grid.h"
 #include "ui/forms/form.h"
+#include "ui/forms/hot_key.h"
 #include "ui/forms/label.h"
 #include "ui/forms/panel.h"
 #include "ui/forms/popup_menu.h"
@@ -101,8 +102,9 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   void PassWorksOn(std::int32_t done, const WString& caption) override;
   void PassOnFixedPauses() override;
   void PassGrabbed(std::int32_t index) override;
+  void PassCleaningUp() override;
   void PassEnded() override;
-  bool BetweenSteps() override;
+  bool PumpMessagesBetweenSteps() override;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -114,8 +116,10 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   void PaintDuplicateMark(const CellRect& band);
   TypeAhead typeAhead_;
   // The capture pass: running, asked to stop (by the button, Esc or closing the window),
-  // and a close that waits for the pass's end.
+  // and a close that waits for the pass's end. Esc is the pass's hot key while it runs.
   bool passRunning_ = false;
+  static constexpr int kStopHotKeyId = 1;
+  forms::HotKey stopKey_{kStopHotKeyId};
   bool stopAsked_ = false;
   bool closeAfterPass_ = false;
   std::int32_t passTotal_ = 0;

@@ -146,7 +146,7 @@ class CaptureStopTest(unittest.TestCase):
             self.assertEqual(w.band(items.index(never[0])), WHITE)
 
     def test_esc_stops_the_pass(self):
-        # The CAD program has the keyboard: Esc reaches Sheetmosaic only as key state.
+        # The CAD program has the keyboard: Esc reaches Sheetmosaic as its hot key.
         self.stop_during_the_second_drawing("capture_stop_esc", lambda s, rig: s.drv1("key", "ESCAPE"))
 
     def test_the_capture_button_stops_the_pass_and_nothing_else_is_taken_meanwhile(self):

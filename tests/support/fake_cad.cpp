@@ -82,6 +82,23 @@ void FakeCad::Activate(Hwnd child) {
   if (sys_.windows.IsWindow(child) && Find(child)) sys_.windows.At(mdiClient).mdiActive = child;
 }
 
+void FakeCad::BlockUntilIdle() {
+  if (!busyBlocks || jobs_.empty()) return;
+  const std::uint64_t now = sys_.clock.NowMs();
+  const std::uint64_t until = jobs_.back().due;
+  std::vector<Hwnd> own{frame, mdiClient, textWnd, cmdLine, history};
+  for (const Drawing& d : drawings) {
+    own.push_back(d.child);
+    own.push_back(d.view);
+  }
+  for (Hwnd h : own) {
+    if (h == 0) continue;
+    FakeWindow& w = sys_.windows.At(h);
+    if (w.blockedUntil <= now) w.blockedSince = now;
+    w.blockedUntil = until;
+  }
+}
+
 bool FakeCad::IsValuePrompt() {
   return cmdLine && sys_.windows.At(cmdLine).text.find(u'<') != WString::npos;
 }
@@ -142,6 +159,11 @@ void FakeCad::OnCommand(const WString& raw) {
     Work(redrawMs, u"ZOOM", [] {});
     halfDrawn_ = true;
     viewReadyAt_ = jobs_.back().due;
+    BlockUntilIdle();
+    return;
+  }
+  if (text.rfind(u"FILEDIA ", 0) == 0 || text.rfind(u"'FILEDIA ", 0) == 0) {
+    filedia = text.find(u'1') != WString::npos ? 1 : 0;
     return;
   }
   if (text.rfind(u"DXFOUT\r", 0) == 0) {
@@ -161,6 +183,7 @@ void FakeCad::OnCommand(const WString& raw) {
       sys_.files.files[path] = dxf;
       sys_.files.heldOpen.erase(path);
     });
+    BlockUntilIdle();
   }
 }
 

@@ -60,6 +60,7 @@ class FakeCad {
   WString screenSize = u"1600.0000,900.0000";
   std::vector<WString> received;  // every copy-data text, as sent
   int zoomDepth = 0;              // zooms minus ZOOM PRE
+  int filedia = 1;                // the FILEDIA variable as the commands left it
   bool writeDxf = true;           // false: the export produces no file in time
 
   // How long the CAD program takes, in fake milliseconds (0: done at once). Meanwhile its
@@ -74,6 +75,9 @@ class FakeCad {
   std::uint32_t cancelMs = 0;
   // Every command that arrived while the prompt was busy, as sent.
   std::vector<WString> receivedWhileBusy;
+  // As a real CAD program does: while a zoom redraws and while an export is written, its
+  // user-interface thread pumps no messages (FakeWindow::blockedUntil on all its windows).
+  bool busyBlocks = false;
 
   bool Busy() const { return !jobs_.empty(); }
   // What a half-drawn view shows at a time: never the same twice.
@@ -85,6 +89,8 @@ class FakeCad {
   void Work(std::uint32_t ms, const WString& busyPrompt, std::function<void()> done);
   void Advance(std::uint64_t now);
   bool IsValuePrompt();
+  // With busyBlocks: the thread takes no message until the work queued last is done.
+  void BlockUntilIdle();
   std::uint32_t Shown(std::uint64_t now);
 
   struct Job {

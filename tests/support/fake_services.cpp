@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "link/stop_check.h"
+
 namespace sm::fake {
 
 std::string Escape(WStringView text) {
@@ -23,7 +25,6 @@ std::string Sent(WStringView command) {
   return "copydata 1 " + std::to_string(2 * (command.size() + 1)) + " " + Escape(command);
 }
 std::string Slept(std::uint32_t ms) { return "sleep " + std::to_string(ms); }
-std::string SleptCut(std::uint32_t ms) { return Slept(ms) + " cut"; }
 std::string Grabbed(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
   return "grab " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
          std::to_string(height);
@@ -33,6 +34,7 @@ std::string BroughtForward(Hwnd wnd) { return "foreground " + std::to_string(wnd
 std::string CursorAt(std::int32_t x, std::int32_t y) { return "cursor " + std::to_string(x) + "," + std::to_string(y); }
 std::string Deleted(WStringView path) { return "delete " + ToUtf8(path); }
 std::string TimedOut(Hwnd wnd) { return "timeout " + std::to_string(wnd); }
+std::string WaitedForBlocked(Hwnd wnd) { return "blocked " + std::to_string(wnd); }
 
 std::vector<std::string> EventLog::Whats() const {
   std::vector<std::string> out;
@@ -54,28 +56,17 @@ std::vector<std::string> EventLog::Filter(std::initializer_list<std::string_view
 }
 
 void FakeClock::Sleep(std::uint32_t ms) {
-  const auto& stopAsked = StopPoll();
-  if (!stopAsked) {
+  const bool continuesPause = openPauseAt_ != 0 && openPauseAt_ == log_.All().size();
+  if (continuesPause && ms <= kPauseSliceMs) {
+    openPauseMs_ += ms;
+    log_.RewriteLast(Slept(static_cast<std::uint32_t>(openPauseMs_)));
+  } else {
     log_.Add(now_, Slept(ms));
-    now_ += ms;
-    if (onAdvance) onAdvance(now_);
-    return;
+    openPauseMs_ = ms;
   }
-  // One entry per pause, as without a poll; a pause that a stop cuts short says so.
-  const std::uint64_t start = now_;
-  std::uint32_t slept = 0;
-  bool cut = false;
-  while (slept < ms) {
-    if (stopAsked()) {
-      cut = true;
-      break;
-    }
-    const std::uint32_t slice = std::min(kStopPollMs, ms - slept);
-    now_ += slice;
-    slept += slice;
-    if (onAdvance) onAdvance(now_);
-  }
-  log_.Add(start, cut ? SleptCut(slept) : Slept(slept));
+  openPauseAt_ = ms == kPauseSliceMs ? log_.All().size() : 0;
+  now_ += ms;
+  if (onAdvance) onAdvance(now_);
 }
 
 Hwnd FakeWindows::Add(Hwnd parent, WString title, WString cls, std::uint32_t pid) {
@@ -278,12 +269,31 @@ bool FakeWindows::Answers(Hwnd wnd) {
       ProcessIdOf(wnd),
       [&](std::uint32_t waitMs) {
         if (!IsWindow(wnd)) return false;  // fails at once
-        if (!windows_.at(wnd).hung) return true;
+        FakeWindow& w = windows_.at(wnd);
+        if (!w.hung && w.blockedUntil > clock_.NowMs()) {
+          // Taken once the thread pumps again, if that is within the bound; lost otherwise.
+          log_.Add(clock_.NowMs(), WaitedForBlocked(wnd));
+          const std::uint64_t wait = w.blockedUntil - clock_.NowMs();
+          if (wait <= waitMs) {
+            clock_.Sleep(static_cast<std::uint32_t>(wait));
+            return true;
+          }
+        } else if (!w.hung) {
+          return true;
+        }
         log_.Add(clock_.NowMs(), TimedOut(wnd));
         clock_.Sleep(waitMs);
         return false;
       },
       [&] { return IsWindow(wnd); });
+}
+
+bool FakeWindows::IsHung(Hwnd target) {
+  if (!IsWindow(target)) return false;
+  const FakeWindow& w = windows_.at(target);
+  const std::uint64_t now = clock_.NowMs();
+  const bool blockedFor5s = w.blockedUntil > now && now >= w.blockedSince + HungTracker::kFullWaitMs;
+  return w.hung || blockedFor5s || hung_.BoundFor(w.pid) != HungTracker::kFullWaitMs;
 }
 
 std::int64_t FakeWindows::GetTextLength(Hwnd ctl) {
@@ -316,10 +326,11 @@ bool FakeWindows::AnswersNull(Hwnd target, std::uint32_t timeoutMs) {
   if (!IsWindow(target)) return false;
   const FakeWindow& w = windows_.at(target);
   const std::uint64_t now = clock_.NowMs();
+  const std::uint64_t freeAt = std::max(w.busyUntil, w.blockedUntil);
   // The answer comes as soon as the thread is free: a busy thread costs the time until then.
-  if (!w.hung && w.busyUntil <= now) return true;
-  if (!w.hung && w.busyUntil - now <= timeoutMs) {
-    clock_.Sleep(static_cast<std::uint32_t>(w.busyUntil - now));
+  if (!w.hung && freeAt <= now) return true;
+  if (!w.hung && freeAt - now <= timeoutMs) {
+    clock_.Sleep(static_cast<std::uint32_t>(freeAt - now));
     return true;
   }
   clock_.Sleep(timeoutMs);

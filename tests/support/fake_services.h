@@ -24,6 +24,7 @@ struct Event {
 class EventLog {
  public:
   void Add(std::uint64_t t, std::string what) { events_.push_back({t, std::move(what)}); }
+  void RewriteLast(std::string what) { events_.back().what = std::move(what); }
   const std::vector<Event>& All() const { return events_; }
   std::vector<std::string> Whats() const;
   // Only the events whose text starts with one of the prefixes.
@@ -40,14 +41,18 @@ std::string Escape(WStringView text);
 // them through these builders, so that no test spells out a byte count or an escape.
 std::string Sent(WStringView command);  // WM_COPYDATA with dwData 1: byte count with terminator, text
 std::string Slept(std::uint32_t ms);
-std::string SleptCut(std::uint32_t ms);  // a pause that a stop ended after ms
 std::string Grabbed(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
 std::string Activated(Hwnd child);  // WM_MDIACTIVATE
 std::string BroughtForward(Hwnd wnd);  // SetForegroundWindow
 std::string CursorAt(std::int32_t x, std::int32_t y);
 std::string Deleted(WStringView path);
 std::string TimedOut(Hwnd wnd);  // a message to a hung window gave up
+std::string WaitedForBlocked(Hwnd wnd);  // a message met the window's thread blocked and waited
 
+// A pause that the program takes in slices (asking the stop between them) is one entry in
+// the log: a sleep of one slice's length, or the shorter rest of a pause, that follows such
+// slices with nothing logged in between adds to their entry. Any other sleep is an entry
+// of its own.
 class FakeClock final : public Clock {
  public:
   explicit FakeClock(EventLog& log) : log_(log) {}
@@ -59,6 +64,9 @@ class FakeClock final : public Clock {
  private:
   EventLog& log_;
   std::uint64_t now_ = 0;
+  // The log's size after the last entry that slices may still add to, and that entry's length.
+  std::size_t openPauseAt_ = 0;
+  std::uint64_t openPauseMs_ = 0;
 };
 
 struct FakeWindow {
@@ -79,6 +87,10 @@ struct FakeWindow {
   std::uint32_t face = 0;
   bool excludedFromCopy = false;
   std::uint64_t busyUntil = 0;  // its thread answers a bounded WM_NULL only from this time on
+  // Its thread pumps no messages from blockedSince until blockedUntil: every message to it
+  // waits till then (within the sender's bound; past it, the message is lost), and from
+  // 5 s into the block Windows reports the program as hung.
+  std::uint64_t blockedSince = 0, blockedUntil = 0;
 };
 
 class FakeWindows final : public WindowServices {
@@ -120,6 +132,7 @@ class FakeWindows final : public WindowServices {
   bool SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_t* data, std::uint32_t byteCount) override;
   bool PostNull(Hwnd target) override;
   bool AnswersNull(Hwnd target, std::uint32_t timeoutMs) override;
+  bool IsHung(Hwnd target) override;
   Hwnd MdiGetActive(Hwnd mdiClient) override;
   bool MdiActivate(Hwnd mdiClient, Hwnd child) override;
   bool UserLocaleEquals(WStringView a, WStringView b) override;

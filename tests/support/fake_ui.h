@@ -16,6 +16,7 @@ inline std::string WorkingOn(std::int32_t done, WStringView caption) {
   return "pass drawing " + std::to_string(done) + " " + ToUtf8(caption);
 }
 inline std::string ShownWhenGrabbed(std::int32_t index) { return "pass grabbed " + std::to_string(index); }
+inline const std::string kPassCleaningUp = "pass cleaning up";
 inline const std::string kPassEnded = "pass end";
 inline const std::string kPassOnFixedPauses = "pass on fixed pauses";
 
@@ -106,11 +107,12 @@ class FakeUi final : public CaptureUi {
   }
   void PassOnFixedPauses() override { Log(kPassOnFixedPauses); }
   void PassGrabbed(std::int32_t index) override { Log(ShownWhenGrabbed(index)); }
+  void PassCleaningUp() override { Log(kPassCleaningUp); }
   void PassEnded() override {
     Log(kPassEnded);
     passRunning = false;
   }
-  bool BetweenSteps() override {
+  bool PumpMessagesBetweenSteps() override {
     ++stopPolls;
     return stopWhen();
   }

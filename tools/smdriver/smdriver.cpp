@@ -883,6 +883,23 @@ int CmdHoldFile(const Args& a) {
   return 0;
 }
 
+// Holds a key as this process's hot key (RegisterHotKey, no modifiers), as another program
+// may, so that no other program can register it. Prints "held_hotkey" once registered,
+// then keeps it until standard input ends (or the process is killed).
+int CmdHoldHotkey(const Args& a) {
+  const WORD vk = VirtualKey(a.At(0, "VK"));
+  MSG msg;
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's message queue, for WM_HOTKEY
+  if (!RegisterHotKey(nullptr, 1, 0, vk)) Fail("RegisterHotKey failed, error " + std::to_string(GetLastError()));
+  Emit(Json().Num("held_hotkey", vk).Text());
+  char buffer[256];
+  DWORD read = 0;
+  while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &read, nullptr) && read > 0) {
+  }
+  UnregisterHotKey(nullptr, 1);
+  return 0;
+}
+
 // ---------------------------------------------------------------- a process's resources
 
 // GDI objects of another process counted in the GDI handle table that the system maps into
@@ -998,7 +1015,7 @@ int CmdAcp(const Args&) {
       "  pixel X Y | pixels X Y ... | grab X Y W H FILE\n"
       "  close H | resize H W H | set-pos H X Y | foreground [H]\n"
       "  send-copydata H DWDATA TEXT | mdi-active MDICLIENT | mdi-activate MDICLIENT CHILD\n"
-      "  memory PID | hold-file FILE | resources PID");
+      "  memory PID | hold-file FILE | hold-hotkey VK | resources PID");
 }
 
 }  // namespace
@@ -1046,6 +1063,7 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"mdi-activate") return CmdMdiActivate(a);
   if (cmd == L"memory") return CmdMemory(a);
   if (cmd == L"hold-file") return CmdHoldFile(a);
+  if (cmd == L"hold-hotkey") return CmdHoldHotkey(a);
   if (cmd == L"resources") return CmdResources(a);
   Usage();
 }

@@ -38,6 +38,7 @@ class Win32WindowServices final : public WindowServices {
   bool SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_t* data, std::uint32_t byteCount) override;
   bool PostNull(Hwnd target) override;
   bool AnswersNull(Hwnd target, std::uint32_t timeoutMs) override;
+  bool IsHung(Hwnd target) override;
   Hwnd MdiGetActive(Hwnd mdiClient) override;
   bool MdiActivate(Hwnd mdiClient, Hwnd child) override;
   bool UserLocaleEquals(WStringView a, WStringView b) override;
@@ -50,7 +51,7 @@ class Win32WindowServices final : public WindowServices {
 
 class Win32Clock final : public Clock {
  public:
-  void Sleep(std::uint32_t ms) override;
+  void Sleep(std::uint32_t ms) override { ::Sleep(ms); }
   std::uint64_t NowMs() override { return ::GetTickCount64(); }
 };
 

@@ -103,6 +103,12 @@ bool Win32WindowServices::AnswersNull(Hwnd target, std::uint32_t timeoutMs) {
                                &result) != 0;
 }
 
+bool Win32WindowServices::IsHung(Hwnd target) {
+  if (target == 0) return false;
+  const std::uint32_t pid = ProcessIdOf(target);
+  return ::IsHungAppWindow(ToHwnd(target)) || (pid != 0 && hung_.BoundFor(pid) != HungTracker::kFullWaitMs);
+}
+
 std::int64_t Win32WindowServices::GetTextLength(Hwnd ctl) {
   DWORD_PTR result = 0;
   if (!SendBounded(ctl, WM_GETTEXTLENGTH, 0, 0, result)) return 0;

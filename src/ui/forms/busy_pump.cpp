@@ -12,6 +12,14 @@ bool IsInput(UINT msg) {
 
 bool IsClientMouse(UINT msg) { return msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST; }
 
+// The close box and Alt+F4 still reach the window: closing it is how a user ends the
+// busy work along with the program.
+bool IsCloseRequest(const MSG& msg) {
+  const bool closeBox = (msg.message == WM_NCLBUTTONDOWN || msg.message == WM_NCLBUTTONUP) && msg.wParam == HTCLOSE;
+  const bool altF4 = msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4;
+  return closeBox || altF4;
+}
+
 }  // namespace
 
 bool PumpWhileBusy(HWND stillUsable) {
@@ -21,7 +29,8 @@ bool PumpWhileBusy(HWND stillUsable) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return false;
     }
-    if (IsInput(msg.message) && !(IsClientMouse(msg.message) && msg.hwnd == stillUsable)) continue;
+    const bool usable = (IsClientMouse(msg.message) && msg.hwnd == stillUsable) || IsCloseRequest(msg);
+    if (IsInput(msg.message) && !usable) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

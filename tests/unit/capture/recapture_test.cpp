@@ -89,14 +89,32 @@ TEST_F(RecaptureTest, UnusableScreenSizeLeavesTheCadProgramInFront) {
   EXPECT_EQ(sys.windows.Foreground(), cad.frame);
 }
 
-TEST_F(RecaptureTest, MissingThumbnailSkipsOnlyTheGrab) {
+TEST_F(RecaptureTest, EmptyThumbnailSlotGetsANewThumbnailAndKeepsItsSheetNumber) {
+  // Left without a picture by a stopped pass; its number was read before the stop.
   bitmaps[4].reset();
-  fields.MoveX = 10;
+  docs[0].Comment = u"A-7";
+  fields.MoveX = 10;  // column 0, row 0 -> entry 0 -> thumbnail 4
   fields.MoveY = 10;
   RunRecapture(ctx);
-  EXPECT_TRUE(sys.log.Filter({"grab"}).empty());
+  EXPECT_THAT(sys.log.Filter({"grab"}), ElementsAre(Grabbed(780, 516, 240, 168)));
+  ASSERT_NE(bitmaps[4], nullptr);
+  EXPECT_EQ(bitmaps[4]->Width(), settings.BmpWidth);
+  EXPECT_EQ(bitmaps[4]->Height(), settings.BmpHeight);
+  EXPECT_EQ(bitmaps[4]->Pixel(0, 0), 0x104u);
+  EXPECT_EQ(docs[0].Comment, u"A-7");
+  EXPECT_EQ(docs[0].Index, 4);
   EXPECT_EQ(sys.log.Filter({Sent(kZoomPreviousCommand)}).size(), 1u);
   EXPECT_EQ(sys.windows.Foreground(), ui.form);
+}
+
+TEST_F(RecaptureTest, IsShownAsAPassOfOneWithItsCaption) {
+  docs[2].Name = u"S2.dwg";
+  fields.MoveX = 2 * 240 + 17;
+  fields.MoveY = 30;
+  RunRecapture(ctx);
+  EXPECT_THAT(sys.log.Filter({"pass"}),
+              ElementsAre(fake::PassStartedWith(1), fake::WorkingOn(0, u"S2.dwg"), fake::kPassEnded));
+  EXPECT_FALSE(ui.passRunning);
 }
 
 class ActivationTest : public RecaptureTest {};

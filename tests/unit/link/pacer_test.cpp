@@ -20,7 +20,7 @@ using ::testing::IsEmpty;
 // The fixed pauses are what the CAD program has always been given; each stands where it did.
 struct FixedCase {
   const char* label;
-  std::function<void(Pacer&, Screen&, Files&)> call;
+  std::function<void(Pacer&, Screen&, Files&, StopCheck&)> call;
   const char* sleep;
 };
 
@@ -29,27 +29,59 @@ class FixedPacerTest : public ::testing::TestWithParam<FixedCase> {};
 TEST_P(FixedPacerTest, SleepsItsPauseAndDoesNothingElse) {
   FakeSystem sys;
   FixedPacer pacer(sys.clock);
-  GetParam().call(pacer, sys.screen, sys.files);
+  NoStop noStop;
+  GetParam().call(pacer, sys.screen, sys.files, noStop);
   EXPECT_THAT(sys.log.Whats(), ElementsAre(GetParam().sleep));
+}
+
+// The stop the pause answers to: pumped before every slice, and the pause ends with it.
+class CountingStop final : public StopCheck {
+ public:
+  explicit CountingStop(Clock& clock, std::uint64_t stopAtMs) : clock_(clock), stopAtMs_(stopAtMs) {}
+  bool PumpMessagesAndCheckStop() override {
+    ++pumps;
+    return clock_.NowMs() >= stopAtMs_;
+  }
+  int pumps = 0;
+
+ private:
+  Clock& clock_;
+  std::uint64_t stopAtMs_;
+};
+
+TEST_P(FixedPacerTest, PumpsTheWindowInSlicesAndEndsAtTheStop) {
+  FakeSystem sys;
+  FixedPacer pacer(sys.clock);
+  CountingStop never(sys.clock, UINT64_MAX);
+  GetParam().call(pacer, sys.screen, sys.files, never);
+  const std::uint64_t whole = sys.clock.NowMs();
+  EXPECT_EQ(never.pumps, static_cast<int>(whole / kPauseSliceMs));
+
+  FakeSystem cut;
+  FixedPacer cutPacer(cut.clock);
+  CountingStop soon(cut.clock, kPauseSliceMs);
+  GetParam().call(cutPacer, cut.screen, cut.files, soon);
+  EXPECT_EQ(cut.clock.NowMs(), std::min<std::uint64_t>(kPauseSliceMs, whole));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pauses, FixedPacerTest,
     ::testing::Values(
-        FixedCase{"Activation", [](Pacer& p, Screen&, Files&) { p.AfterActivation(8, 12); }, "sleep 600"},
-        FixedCase{"Zoom", [](Pacer& p, Screen&, Files&) { p.AfterZoom(); }, "sleep 500"},
-        FixedCase{"ZoomBack", [](Pacer& p, Screen&, Files&) { p.AfterZoomBack(); }, "sleep 300"},
-        FixedCase{"Export", [](Pacer& p, Screen&, Files& f) { p.AfterExport(f, u"C:\\a.dxf"); }, "sleep 500"},
-        FixedCase{"Answer", [](Pacer& p, Screen&, Files&) { p.UntilAnswered(u"LIMMIN"); }, "sleep 100"},
-        FixedCase{"Cancel", [](Pacer& p, Screen&, Files&) { p.UntilCancelled(); }, "sleep 100"}),
+        FixedCase{"Activation", [](Pacer& p, Screen&, Files&, StopCheck& s) { p.AfterActivation(8, 12, s); }, "sleep 600"},
+        FixedCase{"Zoom", [](Pacer& p, Screen&, Files&, StopCheck& s) { p.AfterZoom(s); }, "sleep 500"},
+        FixedCase{"ZoomBack", [](Pacer& p, Screen&, Files&, StopCheck& s) { p.AfterZoomBack(s); }, "sleep 300"},
+        FixedCase{"Export", [](Pacer& p, Screen&, Files& f, StopCheck& s) { p.AfterExport(f, u"C:\\a.dxf", s); }, "sleep 500"},
+        FixedCase{"Answer", [](Pacer& p, Screen&, Files&, StopCheck& s) { p.UntilAnswered(u"LIMMIN", s); }, "sleep 100"},
+        FixedCase{"Cancel", [](Pacer& p, Screen&, Files&, StopCheck& s) { p.UntilCancelled(s); }, "sleep 100"}),
     [](const auto& info) { return info.param.label; });
 
 TEST(FixedPacer, GrabsOnceAndLetsEveryCommandThrough) {
   FakeSystem sys;
   FixedPacer pacer(sys.clock);
   Bitmap thumb(4, 3);
-  pacer.BeforeCommand();
-  pacer.GrabView(sys.screen, 7, 9, thumb);
+  NoStop noStop;
+  pacer.BeforeCommand(noStop);
+  pacer.GrabView(sys.screen, 7, 9, thumb, noStop);
   EXPECT_THAT(sys.log.Whats(), ElementsAre("grab 7,9 4x3"));
 }
 
@@ -75,6 +107,7 @@ class SyncedPacerTest : public ::testing::Test {
   FakeCad cad{sys};
   AcadLink link{sys.windows, sys.clock};
   SyncedPacer pacer{link, sys.clock};
+  NoStop noStop;
 
   void SetUp() override {
     cad.AddDrawing(u"A-101.dwg", {}, 0x123456, u"10.0000,20.0000", u"840.0000,594.0000");
@@ -182,13 +215,13 @@ TEST_F(SyncedPacerTest, ActivationWaitsForTheMdiClientAndAnIdleThread) {
   cad.activationMs = 700;
   const Hwnd second = cad.AddDrawing(u"A-102.dwg", {}, 2);
   sys.windows.MdiActivate(cad.mdiClient, second);
-  pacer.AfterActivation(cad.mdiClient, second);
+  pacer.AfterActivation(cad.mdiClient, second, noStop);
   EXPECT_EQ(sys.clock.NowMs(), 700u);
 
   // A drawing that never becomes the active one: the bound ends the wait.
   const Hwnd third = cad.AddDrawing(u"A-103.dwg", {}, 3);
   const auto start = sys.clock.NowMs();
-  pacer.AfterActivation(cad.mdiClient, third);
+  pacer.AfterActivation(cad.mdiClient, third, noStop);
   EXPECT_EQ(sys.clock.NowMs() - start, bound::kAfterActivationMs);
 }
 
@@ -196,14 +229,14 @@ TEST_F(SyncedPacerTest, ActivationOfABusyThreadEndsAtTheBound) {
   cad.activationMs = 60000;
   const Hwnd second = cad.AddDrawing(u"A-102.dwg", {}, 2);
   sys.windows.MdiActivate(cad.mdiClient, second);
-  pacer.AfterActivation(cad.mdiClient, second);
+  pacer.AfterActivation(cad.mdiClient, second, noStop);
   EXPECT_EQ(sys.clock.NowMs(), bound::kAfterActivationMs);
 }
 
 // The waits for an idle prompt: each ends with the CAD program's work, or at its own bound.
 struct IdleCase {
   const char* label;
-  std::function<void(Pacer&)> wait;
+  std::function<void(Pacer&, StopCheck&)> wait;
   std::uint32_t bound;
 };
 
@@ -212,30 +245,39 @@ class SyncedIdleWaitTest : public SyncedPacerTest, public ::testing::WithParamIn
 TEST_P(SyncedIdleWaitTest, EndsWithTheWorkOrAtItsBound) {
   cad.redrawMs = 150;
   link.SendCommand(u"\003ZOOM 2X\r");
-  GetParam().wait(pacer);
+  GetParam().wait(pacer, noStop);
   EXPECT_EQ(sys.clock.NowMs(), 150u);
 
   cad.redrawMs = 600000;
   link.SendCommand(u"\003ZOOM PRE\r");
   const auto start = sys.clock.NowMs();
-  GetParam().wait(pacer);
+  GetParam().wait(pacer, noStop);
   EXPECT_EQ(sys.clock.NowMs() - start, GetParam().bound);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Waits, SyncedIdleWaitTest,
-    ::testing::Values(IdleCase{"Zoom", [](Pacer& p) { p.AfterZoom(); }, bound::kAfterZoomMs},
-                      IdleCase{"ZoomBack", [](Pacer& p) { p.AfterZoomBack(); }, bound::kAfterZoomBackMs},
-                      IdleCase{"Cancel", [](Pacer& p) { p.UntilCancelled(); }, bound::kInsideQueryMs}),
+    ::testing::Values(IdleCase{"Zoom", [](Pacer& p, StopCheck& s) { p.AfterZoom(s); }, bound::kAfterZoomMs},
+                      IdleCase{"ZoomBack", [](Pacer& p, StopCheck& s) { p.AfterZoomBack(s); }, bound::kAfterZoomBackMs},
+                      IdleCase{"Cancel", [](Pacer& p, StopCheck& s) { p.UntilCancelled(s); }, bound::kInsideQueryMs}),
     [](const auto& info) { return info.param.label; });
+
+TEST_P(SyncedIdleWaitTest, AStopEndsTheWaitAndEveryPollPumpsTheWindow) {
+  cad.redrawMs = 600000;
+  link.SendCommand(u"\003ZOOM 2X\r");
+  CountingStop stop(sys.clock, 200);
+  GetParam().wait(pacer, stop);
+  EXPECT_EQ(sys.clock.NowMs(), 200u);
+  EXPECT_EQ(stop.pumps, static_cast<int>(200 / kPollIntervalMs) + 1);
+}
 
 TEST_F(SyncedPacerTest, GrabKeepsTheFirstOfTwoEqualPicturesOfAFinishedRedraw) {
   cad.redrawMs = 200;
   link.SendCommand(u"\003ZOOM 2X\r");
-  pacer.AfterZoom();
+  pacer.AfterZoom(noStop);
   EXPECT_EQ(sys.clock.NowMs(), 200u);
   Bitmap thumb(3, 2);
-  pacer.GrabView(sys.screen, 0, 0, thumb);
+  pacer.GrabView(sys.screen, 0, 0, thumb, noStop);
   EXPECT_EQ(thumb.Pixel(2, 1), 0x123456u);
   EXPECT_EQ(sys.log.Filter({"grab"}).size(), 2u);
 }
@@ -245,9 +287,9 @@ TEST_F(SyncedPacerTest, GrabOfAViewThatNeverSettlesEndsAtTheZoomBound) {
   std::uint32_t frame = 0;
   sys.screen.pixelAt = [&frame](std::int32_t, std::int32_t) { return frame; };
   sys.clock.onAdvance = [&frame](std::uint64_t) { ++frame; };
-  pacer.AfterZoom();
+  pacer.AfterZoom(noStop);
   Bitmap thumb(2, 2);
-  pacer.GrabView(sys.screen, 0, 0, thumb);
+  pacer.GrabView(sys.screen, 0, 0, thumb, noStop);
   EXPECT_EQ(sys.clock.NowMs(), bound::kAfterZoomMs);
   EXPECT_EQ(thumb.Pixel(0, 0), frame);  // the last grab stands
 }
@@ -257,13 +299,13 @@ TEST_F(SyncedPacerTest, ExportWaitsUntilTheFileIsClosed) {
   cad.drawings[0].dxf = "0\r\nEOF\r\n";
   cad.exportMs = 1500;
   link.SendCommand(u"DXFOUT\r" + path + u"\rV 2004 16\r");
-  pacer.AfterExport(sys.files, path);
+  pacer.AfterExport(sys.files, path, noStop);
   EXPECT_EQ(sys.clock.NowMs(), 1500u);
   EXPECT_EQ(sys.files.files[path], "0\r\nEOF\r\n");
 
   // No file ever: the bound ends the wait.
   const auto start = sys.clock.NowMs();
-  pacer.AfterExport(sys.files, u"C:\\Tools\\missing.dxf");
+  pacer.AfterExport(sys.files, u"C:\\Tools\\missing.dxf", noStop);
   EXPECT_EQ(sys.clock.NowMs() - start, bound::kAfterExportMs);
 }
 
