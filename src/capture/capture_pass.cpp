@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "capture/block_attribute.h"
+#include "capture/changed_only.h"
 #include "capture/own_windows_out_of_grab.h"
 #include "core/capture_geometry.h"
 #include "core/dxf_scan.h"
@@ -84,12 +85,9 @@ class PassScope {
 // One drawing of the pass. A stop ends it at the next step boundary and leaves the CAD
 // program as the pass would have: a zoom that was sent is taken back, and the export's
 // three commands always go out together, so FILEDIA is never left at 0.
-void CaptureDrawing(CaptureContext& ctx, const CaptureGeometry& g, std::size_t i, PassStop& stop) {
+void CaptureActiveDrawing(CaptureContext& ctx, const CaptureGeometry& g, std::size_t i, PassStop& stop) {
   auto& link = ctx.link;
   TDwgDoc& doc = ctx.DwgDocs[i];
-  ctx.os.windows.MdiActivate(link.MdiClientWnd, doc.Hnd);
-  link.Pacing().AfterActivation(link.MdiClientWnd, doc.Hnd);
-  if (stop.Asked()) return;
   const WString limMin = link.GetSysVar(u"LIMMIN");
   if (stop.Asked()) return;
   const WString limMax = link.GetSysVar(u"LIMMAX");
@@ -116,6 +114,26 @@ void CaptureDrawing(CaptureContext& ctx, const CaptureGeometry& g, std::size_t i
   }
   // A stop inside the export's pause may have cut it short of a complete file.
   if (stop.Asked()) doc.Comment.clear();
+}
+
+// With a cache, the drawing is asked what it is and whether it changed before any zoom,
+// and an unchanged one keeps its cached thumbnail; without one every drawing is captured.
+void CaptureDrawing(CaptureContext& ctx, const CaptureGeometry& g, std::size_t i, PassStop& stop) {
+  auto& link = ctx.link;
+  const Hwnd hnd = ctx.DwgDocs[i].Hnd;
+  ctx.os.windows.MdiActivate(link.MdiClientWnd, hnd);
+  link.Pacing().AfterActivation(link.MdiClientWnd, hnd);
+  if (stop.Asked()) return;
+  if (!ctx.cache) {
+    CaptureActiveDrawing(ctx, g, i, stop);
+    return;
+  }
+  const DrawingIdentity id = QueryDrawingIdentity(ctx);
+  if (stop.Asked()) return;
+  const CaptureKey key = CurrentCaptureKey(ctx, g);
+  if (!ctx.captureAll && TakeFromCache(ctx, i, id, key)) return;
+  CaptureActiveDrawing(ctx, g, i, stop);
+  if (!stop.Asked() && ctx.DwgBitmaps[i]) RenewCacheEntry(ctx, i, id, key, ctx.DwgDocs[i].Comment);
 }
 
 void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g) {
@@ -177,6 +195,7 @@ void RunCapturePass(CaptureContext& ctx) {
   } catch (...) {
     // Whatever went wrong with the CAD program mid-pass, the user gets the main window back.
   }
+  SaveCaptureCache(ctx);
   win.SetForegroundWindow(ctx.ui.FormHandle());
 }
 
@@ -202,10 +221,16 @@ void RunRecapture(CaptureContext& ctx) {
     const auto g = GeometryFor(ctx);
     if (!g) return;
     win.SetCursorPos(g->X0 + 1, g->Y0 + 1);
+    const std::optional<DrawingIdentity> id =
+        ctx.cache ? std::optional<DrawingIdentity>(QueryDrawingIdentity(ctx)) : std::nullopt;
     SendZoomCommands(ctx, *g);
     link.Pacing().AfterZoom();
     if (Bitmap* thumb = ThumbnailAt(ctx.DwgBitmaps, b)) GrabWithoutOwnWindows(ctx, g->GX, g->GY, *thumb);
     link.SendCommand(kZoomPreviousCommand);
+    if (id) {
+      RenewRecapturedEntry(ctx, static_cast<std::size_t>(i), *id, CurrentCaptureKey(ctx, *g));
+      SaveCaptureCache(ctx);
+    }
     ctx.ui.RepaintGrid();
   }
   std::int32_t x = ctx.fields.MoveX, y = ctx.fields.MoveY;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/answer_parse.h"
+#include "core/read_only_answer.h"
 #include "core/window_tests.h"
 
 namespace sm {
@@ -126,6 +127,17 @@ WString AcadLink::GetSysVar(WStringView varName) {
   const WString history = ReadHistory();
   pacer_->UntilCancelled();
   return HistoryValue(varName, history);
+}
+
+WString AcadLink::GetReadOnlyVarAnswer(WStringView varName) {
+  if (!windows_.IsWindow(AcadWnd)) return WString();
+  const WString before = ReadHistory();
+  SendCommand(SysVarQuery(varName));
+  pacer_->UntilAnswered(varName);
+  SendTypedAhead(u"\003");
+  const WString history = ReadHistory();
+  pacer_->UntilCancelled();
+  return HistoryAddedSince(before, history);
 }
 
 bool AcadLink::ActivateAcad() {
