@@ -99,7 +99,12 @@ class ChangedOnlyCaptureTest(unittest.TestCase):
         current = self.rig.combo()["cursel"]
         self.assertEqual(bands, [BLUE if p == current else AMBER for p in range(4)])
         # The next capture checks them: the bands turn grey, nothing needed a zoom.
-        log = self.rig.capture(expected_items=4, timeout=pass_bound_s(4))
+        self.rig.wait_until_idle()
+        try:
+            log = self.rig.capture(expected_items=4, timeout=pass_bound_s(4))
+        except AssertionError:
+            self.s.screenshot("capture_after_restart")
+            raise
         self.assertEqual(zoomed(log), [])
         x, y = self.rig.cell_origin((current + 1) % 4 % 3, (current + 1) % 4 // 3)
         self.assertEqual(self.s.pixels([(x + 200, y + 10)])[0], (128, 128, 128))
