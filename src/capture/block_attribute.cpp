@@ -18,6 +18,8 @@ WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStrin
                               [&files](std::string_view ansi) { return files.DecodeAnsi(ansi); });
   } catch (const FileError& e) {
     throw DxfReadError("cannot read " + ToUtf8(path) + ": " + e.what);
+  } catch (const DxfLineTooLong& e) {
+    throw DxfReadError(ToUtf8(path) + ": " + e.what());
   }
 }
 

@@ -107,7 +107,7 @@ CommandLine::CommandLine(CommandHost& host) : host_(host), prompt_(kCommandPromp
 
 void CommandLine::Type(sm::WStringView text) {
   for (char16_t c : text) {
-    if (c == 3) {
+    if (c == 3 || c == 27) {
       Cancel();
     } else if (c == u'\r') {
       EndInput();

@@ -2,7 +2,7 @@
 // The simulated command line: typed text in, prompt and history out, effects reported to the
 // host. Input is taken one character at a time, as the CAD program takes keystrokes:
 // "\r" ends an input, a blank ends one too except at prompts that want a file name,
-// "\003" (Ctrl+C) cancels whatever runs.
+// "\003" (Ctrl+C) and Esc ("\x1b", typed or sent as text) cancel whatever runs.
 #include <functional>
 #include <memory>
 #include <optional>

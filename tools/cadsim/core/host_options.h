@@ -31,6 +31,9 @@ struct HostOptions {
   bool minimized = false;
   int padExportMiB = 0;  // MiB of comment pairs added to every export
   TimingOptions timing;  // --redraw, --activation, --export-time, --seed
+  // --busy-blocks: the user-interface thread stops pumping messages while it redraws or
+  // exports, as a regenerating CAD program does.
+  bool busyBlocks = false;
 };
 
 // Parses the arguments (without the program name). On error returns nothing and sets *error.

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/busy_time.h"
 #include "core/command_line.h"
 #include "core/document_edit.h"
 #include "core/dxf_reader.h"
@@ -43,6 +44,22 @@ constexpr UINT_PTR kDxfTimerBase = 100;
 constexpr UINT_PTR kBusyTimer = 90;
 constexpr UINT kActivationWork = WM_APP + 7;
 constexpr char16_t kBusyPrompt[] = u"処理中...";
+
+// The log's name of a keyboard message, or nothing for other messages.
+const char* KeyKindName(UINT msg) {
+  switch (msg) {
+    case WM_KEYDOWN: return "keydown";
+    case WM_KEYUP: return "keyup";
+    case WM_CHAR: return "char";
+    case WM_DEADCHAR: return "deadchar";
+    case WM_SYSKEYDOWN: return "syskeydown";
+    case WM_SYSKEYUP: return "syskeyup";
+    case WM_SYSCHAR: return "syschar";
+    case WM_SYSDEADCHAR: return "sysdeadchar";
+    case WM_UNICHAR: return "unichar";
+    default: return nullptr;
+  }
+}
 
 const wchar_t* W(const WString& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 WString U(const wchar_t* s) { return WString(reinterpret_cast<const char16_t*>(s)); }
@@ -110,7 +127,12 @@ class App : public CommandHost {
   std::size_t IndexOf(const Document& doc) const;
   void Work(int ms);
   void WorkDone();
-  bool Busy() const { return GetTickCount64() < busyUntil_; }
+  bool Busy() const { return busy_.Busy(GetTickCount64()); }
+  // --busy-blocks: the thread stays in the work until it is done, pumping nothing.
+  void BlockWhileBusy();
+  // Keyboard input (see the README): every key message is logged; characters go to the command line.
+  bool OnKeyMessage(const MSG& msg);
+  const char* WindowRole(HWND wnd) const;
 
   HINSTANCE instance_handle_ = nullptr;
   HostOptions options_;
@@ -132,7 +154,7 @@ class App : public CommandHost {
   UINT_PTR nextTimer_ = kDxfTimerBase;
   std::vector<std::pair<UINT_PTR, PendingExport>> timers_;
   TimingSchedule schedule_{TimingOptions{}};
-  ULONGLONG busyUntil_ = 0;
+  BusyTime busy_;
   // An export being written: half the file is on disk and the handle stays open till done.
   HANDLE heldExport_ = INVALID_HANDLE_VALUE;
   PendingExport heldJob_;
@@ -372,17 +394,30 @@ std::size_t App::IndexOf(const Document& doc) const {
 
 void App::Work(int ms) {
   if (ms <= 0) return;
-  const ULONGLONG now = GetTickCount64();
-  busyUntil_ = std::max(now, busyUntil_) + static_cast<ULONGLONG>(ms);
-  log_.Write("busy", JsonLine().Num("ms", ms).Num("until_in", static_cast<long long>(busyUntil_ - now)));
-  SetTimer(frame_, kBusyTimer, static_cast<UINT>(busyUntil_ - now), nullptr);
+  const std::uint64_t untilIn = busy_.Add(GetTickCount64(), ms);
+  log_.Write("busy", JsonLine().Num("ms", ms).Num("until_in", static_cast<long long>(untilIn)));
+  // Blocking work ends in BlockWhileBusy, once the message that started it is handled.
+  if (!options_.busyBlocks) SetTimer(frame_, kBusyTimer, static_cast<UINT>(untilIn), nullptr);
   UpdateTextControls();
+}
+
+void App::BlockWhileBusy() {
+  if (!options_.busyBlocks || !Busy()) return;
+  // The sender of the command goes on (its SendMessage returns); this thread does not come
+  // back to its message loop until the work is done: sends wait, WM_NULL is not answered,
+  // and after 5 s the system takes the program for hung.
+  if (InSendMessage()) ReplyMessage(TRUE);
+  log_.Write("blocked", JsonLine().Num("ms", static_cast<long long>(busy_.Remaining(GetTickCount64()))));
+  for (std::uint64_t left = busy_.Remaining(GetTickCount64()); left > 0; left = busy_.Remaining(GetTickCount64())) {
+    Sleep(static_cast<DWORD>(left));
+  }
+  WorkDone();
 }
 
 void App::WorkDone() {
   const ULONGLONG now = GetTickCount64();
-  if (now < busyUntil_) {
-    SetTimer(frame_, kBusyTimer, static_cast<UINT>(busyUntil_ - now), nullptr);
+  if (busy_.Busy(now)) {
+    SetTimer(frame_, kBusyTimer, static_cast<UINT>(busy_.Remaining(now)), nullptr);
     return;
   }
   KillTimer(frame_, kBusyTimer);
@@ -443,7 +478,7 @@ void App::ExportDxf(Document& doc, const WString& path, const std::string& versi
   const int exportMs = schedule_.ExportMs(IndexOf(doc), job.bytes.size());
   if (options_.dxfDelayMs <= 0 && exportMs > 0) {
     if (heldExport_ != INVALID_HANDLE_VALUE) {
-      busyUntil_ = 0;  // one export at a time: the one before is finished first
+      busy_.Finish();  // one export at a time: the one before is finished first
       WorkDone();
     }
     // Others may read the half-written file, but nobody can open it exclusively until it is closed.
@@ -605,6 +640,7 @@ void App::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
   if (options_.replyDelayMs > 0) Sleep(static_cast<DWORD>(options_.replyDelayMs));
   if (data && data->dwData == 1) {
     commandLine_->Type(text);
+    BlockWhileBusy();
   } else if (data && data->dwData == 2) {
     OnControl(text);
   }
@@ -612,6 +648,36 @@ void App::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
     log_.Write("exit_after", JsonLine().Num("count", copyDataCount_));
     PostMessageW(frame_, WM_CLOSE, 0, 0);
   }
+}
+
+const char* App::WindowRole(HWND wnd) const {
+  if (wnd == frame_) return "frame";
+  if (wnd == mdiClient_) return "mdi_client";
+  if (wnd == textWindow_) return "text_window";
+  if (wnd == prompt_) return "prompt";
+  if (wnd == history_) return "history";
+  for (const auto& d : drawings_) {
+    if (wnd == d->child) return "drawing";
+    if (wnd == d->view) return "view";
+  }
+  return "other";
+}
+
+bool App::OnKeyMessage(const MSG& msg) {
+  const char* kind = KeyKindName(msg.message);
+  if (!kind) return false;
+  const bool character = msg.message == WM_CHAR || msg.message == WM_SYSCHAR || msg.message == WM_DEADCHAR ||
+                         msg.message == WM_SYSDEADCHAR;
+  JsonLine line;
+  line.Str("kind", kind).Num("code", static_cast<long long>(msg.wParam));
+  if (character) line.Str("text", WString(1, static_cast<char16_t>(msg.wParam)));
+  line.Handle("hwnd", msg.hwnd).Str("window", WindowRole(msg.hwnd)).Num("repeat", static_cast<long long>(msg.lParam & 0xFFFF));
+  log_.Write("key", line);
+  if (msg.message != WM_CHAR) return false;  // key-downs go on to TranslateMessage, which makes the WM_CHAR
+  // Whichever of its windows has the keyboard, what is typed goes to the command line.
+  commandLine_->Type(WString(1, static_cast<char16_t>(msg.wParam)));
+  BlockWhileBusy();
+  return true;
 }
 
 LRESULT App::FrameProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -910,6 +976,7 @@ int App::Run(HINSTANCE instance, int show) {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (msg.message == WM_NULL && msg.hwnd == frame_) log_.Write("null");
+    if (OnKeyMessage(msg)) continue;
     if (!TranslateMDISysAccel(mdiClient_, &msg)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
