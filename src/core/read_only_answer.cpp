@@ -7,7 +7,6 @@ namespace sm {
 
 namespace {
 
-constexpr std::size_t kHistoryTailUnits = 4096;
 constexpr std::array<WStringView, 2> kReadOnlyMarks{u"(読み込み専用)", u"(read only)"};
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
@@ -70,16 +69,16 @@ std::optional<WString> ReadOnlyText(WStringView varName, WStringView historyText
   return answer->substr(1, answer->size() - 2);
 }
 
-WString HistoryAddedSince(WStringView before, WStringView after) {
-  if (after.substr(0, before.size()) == before) return WString(after.substr(before.size()));
-  // The history keeps a bounded amount of text and drops its oldest lines: find where the
-  // earlier reading ended by its last few thousand characters, which hold lines of their
-  // own (earlier answers) that a query's few new lines cannot repeat.
-  const WStringView tail = before.substr(before.size() - std::min<std::size_t>(before.size(), kHistoryTailUnits));
-  if (tail.empty()) return WString();
-  const auto at = after.rfind(tail);
-  if (at == WStringView::npos) return WString();
-  return WString(after.substr(at + tail.size()));
+WString LastHistoryLines(WStringView historyText, std::size_t count) {
+  // A line break is CR LF, CR or LF; the text after the last break is a line too.
+  std::size_t end = historyText.size();
+  for (std::size_t lines = 1; lines <= count && end > 0; ++lines) {
+    const auto brk = historyText.find_last_of(u"\r\n", end - 1);
+    if (brk == WStringView::npos) break;
+    if (lines == count) return WString(historyText.substr(brk + 1));
+    end = historyText[brk] == u'\n' && brk > 0 && historyText[brk - 1] == u'\r' ? brk - 1 : brk;
+  }
+  return WString(historyText);
 }
 
 }  // namespace sm

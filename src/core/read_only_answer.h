@@ -22,10 +22,9 @@ std::optional<std::int32_t> ReadOnlyNumber(WStringView varName, WStringView hist
 // with a quote and ends with another one.
 std::optional<WString> ReadOnlyText(WStringView varName, WStringView historyText);
 
-// What the history gained between two readings of it: the text after `before` where the
-// later reading continues it, or after the earlier reading's last 4096 characters where
-// the history has since dropped its oldest lines; empty when the two cannot be matched up.
-// A query reads only its own answer so, never the answer to an earlier one.
-WString HistoryAddedSince(WStringView before, WStringView after);
+// The history's last `count` lines. A query's answer is among the last lines right after
+// it (the echo of the query, the answer, the cancel); an answer further up belongs to an
+// earlier query, perhaps of another drawing, and must not be taken for this one.
+WString LastHistoryLines(WStringView historyText, std::size_t count);
 
 }  // namespace sm

@@ -129,15 +129,19 @@ WString AcadLink::GetSysVar(WStringView varName) {
   return HistoryValue(varName, history);
 }
 
+namespace {
+constexpr std::size_t kReadOnlyAnswerLines = 4;
+}  // namespace
+
 WString AcadLink::GetReadOnlyVarAnswer(WStringView varName) {
   if (!windows_.IsWindow(AcadWnd)) return WString();
-  const WString before = ReadHistory();
   SendCommand(SysVarQuery(varName));
   pacer_->UntilAnswered(varName);
   SendTypedAhead(u"\003");
   const WString history = ReadHistory();
   pacer_->UntilCancelled();
-  return HistoryAddedSince(before, history);
+  // The echo of the query, its answer and the cancel: nothing further up is this answer.
+  return LastHistoryLines(history, kReadOnlyAnswerLines);
 }
 
 bool AcadLink::ActivateAcad() {

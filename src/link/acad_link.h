@@ -43,8 +43,8 @@ class AcadLink {
   // Sends at once: input the CAD program takes while it still works on the one before.
   bool SendTypedAhead(WStringView cmdText);
   WString GetSysVar(WStringView varName);
-  // The query of a read-only variable, paced and cancelled as GetSysVar's; returns only the
-  // history lines that the query added, for core/read_only_answer.h to read.
+  // The query of a read-only variable, paced and cancelled as GetSysVar's; returns the
+  // history's last lines, where its answer stands, for core/read_only_answer.h to read.
   WString GetReadOnlyVarAnswer(WStringView varName);
   bool ActivateAcad();
 

@@ -290,7 +290,9 @@ int CmdClick(const Args& a, DWORD down, DWORD up, int times) {
     SendMouse(up, pt);
   }
   if (shift) {
-    Sleep(30);
+    // Held well past the click: a program busy elsewhere takes the click late, and must
+    // still see Shift down when it does.
+    Sleep(2000);
     shiftKey(true);
   }
   Emit(Json().Num("hwnd", HwndNum(wnd)).Num("screen_x", pt.x).Num("screen_y", pt.y).Text());

@@ -61,25 +61,24 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ReadOnlyNumberTable,
                                            NumberCase{u"DBMOD = 4", std::nullopt},
                                            NumberCase{u"XDBMOD = 4 (読み込み専用)", std::nullopt}));
 
-TEST(HistoryAddedSince, OnlyTheLinesOfTheLatestQueryCount) {
-  const WString before = u"DBMOD = 1 (読み込み専用)\r\nコマンド: *キャンセル*";
-  const WString added = u"\r\nコマンド: 'SETVAR\r\nDBMOD = 0 (読み込み専用)\r\nコマンド: *キャンセル*";
-  EXPECT_EQ(HistoryAddedSince(before, before + added), added);
-  EXPECT_EQ(ReadOnlyNumber(u"DBMOD", HistoryAddedSince(before, before + added)), 0);
-  // No answer to this query: the earlier drawing's answer is not taken for it.
-  EXPECT_EQ(ReadOnlyNumber(u"DBMOD", HistoryAddedSince(before, before)), std::nullopt);
-  EXPECT_EQ(HistoryAddedSince(u"", u"abc"), u"abc");
+TEST(LastHistoryLines, OnlyTheAnswerRightAfterTheQueryCounts) {
+  const WString earlier = u"DBMOD = 1 (読み込み専用)\r\nコマンド: *キャンセル*\r\nコマンド: 'SETVAR\r\n"
+                          u"変数名を入力 または [?]: DWGPREFIX\r\nDWGPREFIX = \"C:\\a\\\" (読み込み専用)\r\n"
+                          u"コマンド: *キャンセル*";
+  const WString query = u"\r\nコマンド: 'SETVAR\r\n変数名を入力 または [?]: DBMOD";
+  const WString answered = earlier + query + u"\r\nDBMOD = 0 (読み込み専用)\r\nコマンド: *キャンセル*";
+  EXPECT_EQ(ReadOnlyNumber(u"DBMOD", LastHistoryLines(answered, 4)), 0);
+  // No answer to this query yet: the earlier drawing's answer is not taken for it.
+  EXPECT_EQ(ReadOnlyNumber(u"DBMOD", LastHistoryLines(earlier + query + u"\r\nコマンド: *キャンセル*", 4)),
+            std::nullopt);
+  EXPECT_EQ(ReadOnlyNumber(u"DBMOD", LastHistoryLines(earlier, 4)), std::nullopt);
 }
 
-TEST(HistoryAddedSince, AHistoryThatDroppedItsOldestLines) {
-  WString before;
-  for (int i = 0; i < 3000; ++i) before += u"LINE " + WString(1, static_cast<char16_t>(u'A' + i % 26)) + u"\r\n";
-  before += u"コマンド: *キャンセル*";
-  const WString added = u"\r\nDBMOD = 16 (読み込み専用)\r\nコマンド: *キャンセル*";
-  const WString trimmed = before.substr(5000) + added;
-  EXPECT_EQ(HistoryAddedSince(before, trimmed), added);
-  // Readings that have nothing in common give nothing.
-  EXPECT_EQ(HistoryAddedSince(before, u"something else entirely"), u"");
+TEST(LastHistoryLines, CountsEveryKindOfLineBreak) {
+  EXPECT_EQ(LastHistoryLines(u"a\r\nb\nc\rd", 2), u"c\rd");
+  EXPECT_EQ(LastHistoryLines(u"a\r\nb\r\nc\r\n", 2), u"c\r\n");
+  EXPECT_EQ(LastHistoryLines(u"a\r\nb", 5), u"a\r\nb");
+  EXPECT_EQ(LastHistoryLines(u"", 3), u"");
 }
 
 }  // namespace
