@@ -3,6 +3,7 @@
 // platform services, the CAD link, the main window and the shared drawing list. The
 // operations are declared in capture_pass.h and drawing_activation.h.
 #include "capture/capture_ui.h"
+#include "core/capture_cache.h"
 #include "core/drawing_list.h"
 #include "core/form_fields.h"
 #include "core/shot_settings.h"
@@ -19,6 +20,11 @@ struct CaptureContext {
   DwgBitmapList& DwgBitmaps;
   const ShotSettings& settings;
   const FormFields& fields;
+  // With "ChangedOnlyFlag": the thumbnails of earlier captures, which the pass keeps for
+  // unchanged drawings and renews for the others; null captures every drawing as always.
+  CaptureCache* cache = nullptr;
+  // Shift+"キャプチャ": every drawing is captured again, and its entry renewed.
+  bool captureAll = false;
 };
 
 }  // namespace sm

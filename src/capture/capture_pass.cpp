@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "capture/block_attribute.h"
+#include "capture/changed_only.h"
 #include "capture/own_windows_out_of_grab.h"
 #include "capture/pass_clean_up.h"
 #include "capture/pass_stop.h"
@@ -112,20 +113,36 @@ WString ReadAttribute(CaptureRun& run) {
 // One drawing of the pass: activated, zoomed to its limits, grabbed, zoomed back and, when
 // asked for, its attribute read. A stop is looked at between the steps; after one, the
 // clean-up finishes what this drawing left in the CAD program.
-void CaptureDrawing(CaptureRun& run, std::size_t i) {
+// False when a stop came first.
+bool CaptureActiveDrawing(CaptureRun& run, std::size_t i) {
   auto& ctx = run.ctx;
-  TDwgDoc& doc = ctx.DwgDocs[i];
-  ActivateForCapture(run, doc.Hnd);
-  if (run.StopAsked()) return;
-  if (!ZoomToLimits(run)) return;
-  if (run.StopAsked()) return;  // the zoom back is the clean-up's
+  if (!ZoomToLimits(run)) return false;
+  if (run.StopAsked()) return false;  // the zoom back is the clean-up's
   ctx.DwgBitmaps[i] = std::make_unique<Bitmap>(ctx.settings.BmpWidth, ctx.settings.BmpHeight);
   GrabWithoutOwnWindows(ctx, run.g.GX, run.g.GY, *ctx.DwgBitmaps[i], run.stop);
   ctx.ui.PassGrabbed(static_cast<std::int32_t>(i));
-  if (run.StopAsked()) return;  // the zoom back is the clean-up's
+  if (run.StopAsked()) return false;  // the zoom back is the clean-up's
   ZoomBack(run, true);
-  if (run.StopAsked() || !ctx.settings.CmtGetFlag) return;
-  doc.Comment = ReadAttribute(run);
+  if (run.StopAsked()) return false;
+  if (ctx.settings.CmtGetFlag) ctx.DwgDocs[i].Comment = ReadAttribute(run);
+  return true;
+}
+
+// With a cache, the drawing is asked what it is and whether it changed before any zoom,
+// and an unchanged one keeps its cached thumbnail; without one every drawing is captured.
+void CaptureDrawing(CaptureRun& run, std::size_t i) {
+  auto& ctx = run.ctx;
+  ActivateForCapture(run, ctx.DwgDocs[i].Hnd);
+  if (run.StopAsked()) return;
+  if (!ctx.cache) {
+    CaptureActiveDrawing(run, i);
+    return;
+  }
+  const DrawingIdentity id = QueryDrawingIdentity(ctx, run.stop);
+  if (run.StopAsked()) return;
+  const CaptureKey key = CurrentCaptureKey(ctx, run.g);
+  if (!ctx.captureAll && TakeFromCache(ctx, i, id, key)) return;
+  if (CaptureActiveDrawing(run, i)) RenewCacheEntry(ctx, i, id, key, ctx.DwgDocs[i].Comment);
 }
 
 // The list sorted, the drop-down refilled and the grid laid out for it, the previously
@@ -171,9 +188,13 @@ void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g, bool onFixed
 
 // The re-capture's one drawing: zoomed, grabbed into its thumbnail (a new one in an empty
 // slot) and zoomed back. The sheet number is not read again.
-void RecaptureDrawing(CaptureRun& run, std::int32_t b) {
+void RecaptureDrawing(CaptureRun& run, std::size_t i, std::int32_t b) {
   auto& ctx = run.ctx;
   run.left.busyBound = bound::kAfterActivationMs;
+  // With a cache, the drawing's entry is renewed with the new thumbnail.
+  const std::optional<DrawingIdentity> id =
+      ctx.cache ? std::optional<DrawingIdentity>(QueryDrawingIdentity(ctx, run.stop)) : std::nullopt;
+  if (run.StopAsked()) return;
   if (!ZoomToLimits(run)) return;
   if (run.StopAsked()) return;  // the zoom back is the clean-up's
   if (b >= 0 && static_cast<std::size_t>(b) < ctx.DwgBitmaps.size()) {
@@ -183,6 +204,10 @@ void RecaptureDrawing(CaptureRun& run, std::int32_t b) {
   }
   // No wait after the zoom back: nothing more goes to the CAD program.
   ZoomBack(run, false);
+  if (id) {
+    RenewRecapturedEntry(ctx, i, *id, CurrentCaptureKey(ctx, run.g));
+    SaveCaptureCache(ctx);
+  }
 }
 
 }  // namespace
@@ -222,6 +247,7 @@ void RunCapturePass(CaptureContext& ctx) {
   } catch (...) {
     // Whatever went wrong while the list was shown, the user gets the main window back.
   }
+  SaveCaptureCache(ctx);
   win.SetForegroundWindow(ctx.ui.FormHandle());
 }
 
@@ -256,7 +282,7 @@ void RunRecapture(CaptureContext& ctx) {
         win.SetCursorPos(g->X0 + 1, g->Y0 + 1);
         CaptureRun run(ctx, stop, *g);
         try {
-          RecaptureDrawing(run, b);
+          RecaptureDrawing(run, static_cast<std::size_t>(i), b);
         } catch (...) {
           // The clean-up runs, then the error is reported as any other.
           ctx.ui.PassCleaningUp();

@@ -2,11 +2,13 @@
 // The file side of the platform seam: what the settings file and the DXF export read and
 // write. The Win32 side is platform/win32/win32_files.h; the tests use an in-memory one.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/dxf_stream.h"  // ByteSource
 #include "core/text.h"
+#include "core/unchanged_rule.h"  // FileStamp
 
 namespace sm {
 
@@ -40,6 +42,8 @@ class Files : public ReadOnlyFiles {
   virtual bool ReadAll(const WString& path, std::string& bytes, std::string& error) = 0;
   // Replaces the file as a whole (temporary file beside it, then rename over it).
   virtual bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) = 0;
+  // Size and last-write time of a file; nullopt when it cannot be found.
+  virtual std::optional<FileStamp> Stamp(const WString& path) = 0;
 };
 
 }  // namespace sm

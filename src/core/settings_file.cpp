@@ -86,6 +86,7 @@ void LoadSettings(Files& files, const WString& path, FormBounds& form, std::int3
   ReadFlag(doc, kVornshot, u"CmtDispFlag", shot.CmtDispFlag);
   ReadFlag(doc, kVornshot, u"CmtGetFlag", shot.CmtGetFlag);
   ReadFlag(doc, kVornshot, u"SyncFlag", shot.SyncFlag);
+  ReadFlag(doc, kVornshot, u"ChangedOnlyFlag", shot.ChangedOnlyFlag);
   ReadText(doc, kVorn, u"LispFileName", fields.LspFileName);
   ReadText(doc, kVorn, u"LispCmdName", fields.LspCmdName);
   ReadText(doc, kVorn, u"LispCommand", fields.LspCommand);
@@ -113,6 +114,7 @@ SaveResult SaveSettings(Files& files, const WString& path, const WindowBounds& b
       {kVornshot, u"CmtDispFlag", BooleanText(shot.CmtDispFlag)},
       {kVornshot, u"CmtGetFlag", BooleanText(shot.CmtGetFlag)},
       {kVornshot, u"SyncFlag", BooleanText(shot.SyncFlag)},
+      {kVornshot, u"ChangedOnlyFlag", BooleanText(shot.ChangedOnlyFlag)},
       {kVorn, u"LispFileName", fields.LspFileName},
       {kVorn, u"LispCmdName", fields.LspCmdName},
       {kVorn, u"LispCommand", fields.LspCommand},

@@ -15,6 +15,8 @@ struct ShotSettings {
   bool CmtGetFlag = true;
   // Pace the capture by the CAD program's answers instead of the fixed pauses.
   bool SyncFlag = false;
+  // Capture again only the drawings that changed since the cached capture.
+  bool ChangedOnlyFlag = false;
 };
 
 }  // namespace sm

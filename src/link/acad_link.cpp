@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/answer_parse.h"
+#include "core/read_only_answer.h"
 #include "core/window_tests.h"
 
 namespace sm {
@@ -126,6 +127,21 @@ WString AcadLink::GetSysVar(WStringView varName, StopCheck& stop) {
   const WString history = ReadHistory();
   pacer_->UntilCancelled(stop);
   return HistoryValue(varName, history);
+}
+
+namespace {
+constexpr std::size_t kReadOnlyAnswerLines = 4;
+}  // namespace
+
+WString AcadLink::GetReadOnlyVarAnswer(WStringView varName, StopCheck& stop) {
+  if (!windows_.IsWindow(AcadWnd)) return WString();
+  SendCommand(SysVarQuery(varName), stop);
+  pacer_->UntilAnswered(varName, stop);
+  SendTypedAhead(u"\003");
+  const WString history = ReadHistory();
+  pacer_->UntilCancelled(stop);
+  // The echo of the query, its answer and the cancel: nothing further up is this answer.
+  return LastHistoryLines(history, kReadOnlyAnswerLines);
 }
 
 bool AcadLink::ActivateAcad() {

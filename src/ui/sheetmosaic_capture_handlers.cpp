@@ -1,6 +1,7 @@
 // The main window's handlers that talk to the CAD program: the capture pass, the
 // re-capture and the activation by double-click. The logic lives in src/capture.
 #include "capture/capture_pass.h"
+#include "capture/changed_only.h"
 #include "capture/drawing_activation.h"
 #include "ui/sheetmosaic_unit.h"
 
@@ -24,7 +25,18 @@ class WaitCursor {
 
 // The capture logic works on this window, the module's drawing list and the CAD link.
 CaptureContext TForm2::CaptureContextFor() {
-  return CaptureContext{module_.Os.services, module_.Link, *this, DwgDocs, DwgBitmaps, Shot, *this};
+  CaptureContext ctx{module_.Os.services, module_.Link, *this, DwgDocs, DwgBitmaps, Shot, *this};
+  if (Shot.ChangedOnlyFlag) ctx.cache = &module_.Cache;
+  return ctx;
+}
+
+// The drawings of the CAD program with their cached thumbnails, before any capture.
+void TForm2::ShowCachedGrid() {
+  module_.Cache = LoadCaptureCache(module_.Os.files);
+  CaptureContext ctx = CaptureContextFor();
+  const std::vector<Hwnd> shown = ShowCachedDrawings(ctx);
+  notCheckedYet_ = std::set<Hwnd>(shown.begin(), shown.end());
+  DrawGrid1.Invalidate();
 }
 
 // "キャプチャ": every open drawing of the CAD program into the grid. While a pass runs
@@ -36,6 +48,9 @@ void TForm2::SpeedButton1Click() {
   }
   WaitCursor busy;
   CaptureContext ctx = CaptureContextFor();
+  // Shift+"キャプチャ" captures every drawing, whatever the cache says.
+  ctx.captureAll = GetKeyState(VK_SHIFT) < 0;
+  notCheckedYet_.clear();
   RunCapturePass(ctx);
   DrawGrid1.Invalidate();
 }
@@ -45,12 +60,26 @@ void TForm2::N5Click() {
   WaitCursor busy;
   CaptureContext ctx = CaptureContextFor();
   RunRecapture(ctx);
+  // The drawing re-captured is current now; the other cached cells stay amber.
+  std::int32_t col = -1, row = -1;
+  if (MouseToCell(MoveX, MoveY, col, row) && col >= 0 && row >= 0) {
+    const std::int64_t p = CellNumber(col, row, DrawGrid1.ColCount());
+    if (p >= 0 && p < static_cast<std::int64_t>(DwgDocs.size())) notCheckedYet_.erase(DwgDocs[static_cast<std::size_t>(p)].Hnd);
+  }
+  DrawGrid1.Invalidate();
 }
 
 // "応答を待ってキャプチャ": the capture waits for the CAD program instead of fixed pauses.
 void TForm2::N6Click() {
   Shot.SyncFlag = !Shot.SyncFlag;
   N6.SetChecked(Shot.SyncFlag);
+}
+
+// "変更分だけキャプチャ": the capture keeps the thumbnails of drawings that did not change.
+void TForm2::N9Click() {
+  Shot.ChangedOnlyFlag = !Shot.ChangedOnlyFlag;
+  N9.SetChecked(Shot.ChangedOnlyFlag);
+  if (Shot.ChangedOnlyFlag && module_.Cache.Empty()) module_.Cache = LoadCaptureCache(module_.Os.files);
 }
 
 // A double-click on a cell: that drawing becomes the CAD program's active one.

@@ -28,6 +28,8 @@ constexpr int kGridColCount = 2, kGridRowCount = 2, kGridColWidth = 240, kGridRo
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBandCurrent = RGB(0, 0, 255);
 constexpr COLORREF kGray = RGB(128, 128, 128);
+// The title band of a cell shown from the cache at start, not checked against the CAD program yet.
+constexpr COLORREF kBandNotChecked = RGB(176, 112, 0);
 
 // The grid's context menu, in its order; "-" is a separator.
 struct MenuEntry {
@@ -42,6 +44,7 @@ const MenuEntry kPopupMenu1[] = {
     {&TForm2::N4, u"-", nullptr},
     {&TForm2::N5, u"再キャプチャ", &TForm2::N5Click},
     {&TForm2::N6, u"応答を待ってキャプチャ", &TForm2::N6Click},
+    {&TForm2::N9, u"変更分だけキャプチャ", &TForm2::N9Click},
     {&TForm2::N7, u"-", nullptr},
     {&TForm2::N8, u"一覧をコピー", &TForm2::N8Click},
 };
@@ -124,6 +127,8 @@ void TForm2::FormCreate() {
   N2.SetCaption(LspCmdName);
   SpeedButton2.SetCaption(LspCmdName);
   N6.SetChecked(Shot.SyncFlag);
+  N9.SetChecked(Shot.ChangedOnlyFlag);
+  if (Shot.ChangedOnlyFlag) ShowCachedGrid();
 }
 
 void TForm2::FormDestroy() {
@@ -159,7 +164,7 @@ void TForm2::DrawGrid1DrawCell(int ACol, int ARow, const RECT& Rect) {
                Shot.TitleHeight2, Shot.CmtDispFlag);
   canvas.Draw(plan.thumbX, plan.thumbY, *thumbnail);
   const bool current = ACol == DrawGrid1.Col() && ARow == DrawGrid1.Row();
-  canvas.SetBrushColor(current ? kBandCurrent : kGray);
+  canvas.SetBrushColor(current ? kBandCurrent : notCheckedYet_.count(doc.Hnd) ? kBandNotChecked : kGray);
   // The band is outlined with whatever pen the canvas holds from the cell before.
   canvas.Rectangle(plan.band.left, plan.band.top, plan.band.right, plan.band.bottom);
   canvas.SetFontColor(kWhite);

@@ -3,6 +3,8 @@
 // grid, with the handlers that keep the grid, the list and the CAD program in step.
 #include <windows.h>
 
+#include <set>
+
 #include "capture/capture_context.h"
 #include "capture/capture_ui.h"
 #include "core/drawing_list.h"
@@ -35,6 +37,8 @@ struct SheetmosaicModule {
   // The platform services and the CAD program's window handles with their lookups.
   win32::Win32System Os;
   AcadLink Link{Os.windows, Os.clock};
+  // With "ChangedOnlyFlag": the thumbnails of earlier captures ("Sheetmosaic.cache").
+  CaptureCache Cache;
 };
 
 class TForm2 : public forms::Form, public FormFields, public CaptureUi {
@@ -58,7 +62,7 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   forms::Label Label1;
   forms::DrawGrid DrawGrid1;
   forms::PopupMenu PopupMenu1;
-  forms::MenuItem N2, N1, N3, N4, N5, N6, N7, N8;
+  forms::MenuItem N2, N1, N3, N4, N5, N6, N9, N7, N8;
 
   // Handlers of the design.
   void FormCreate();
@@ -79,6 +83,7 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   void N5Click();
   void N8Click();
   void N6Click();
+  void N9Click();
 
   // The settings file: read in FormCreate, written in FormDestroy.
   void ReadSettingsFile();
@@ -114,6 +119,10 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   // Moves the grid's current cell to drawing p, the list following it.
   void SelectDrawing(std::int64_t p);
   void PaintDuplicateMark(const CellRect& band);
+  // At start with "ChangedOnlyFlag": the cached drawings, shown until the next capture.
+  void ShowCachedGrid();
+  // Drawings shown from the cache at start and not captured or checked since.
+  std::set<Hwnd> notCheckedYet_;
   TypeAhead typeAhead_;
   // The capture pass: running, asked to stop (by the button, Esc or closing the window),
   // and a close that waits for the pass's end. Esc is the pass's hot key while it runs.

@@ -125,10 +125,10 @@ class CaptureRig:
     """cadsim to the right of the screen, Sheetmosaic at the top left, so that the
     screen area that a capture copies never shows Sheetmosaic itself."""
 
-    def __init__(self, session, sheets, cad_options=(), ini=None):
+    def __init__(self, session, sheets, cad_options=(), ini=None, folder=SAMPLES):
         self.s = session
         self.log = os.path.join(session.artifacts, "cadsim-%d.jsonl" % len(session.programs))
-        files = [win_path(os.path.join(SAMPLES, name)) for name in sheets]
+        files = [win_path(os.path.join(folder, name)) for name in sheets]
         self.cad = session.start(session.require("cadsim.exe"), "--log", win_path(self.log), "--pos", "770,0",
                                  "--screen", "510,1000", *cad_options, *files)
         self.ready = session.poll(lambda: self.first("ready"), timeout=120, what="the simulator's ready event")
@@ -169,11 +169,12 @@ class CaptureRig:
         assert grid is not None, "no grid"
         return grid
 
-    def capture(self, expected_items, timeout=None):
-        """Presses "キャプチャ" and waits until the pass over `expected_items` drawings is
-        over and painted; returns its PassLog (also kept as `last_pass`)."""
+    def capture(self, expected_items, timeout=None, shift=False):
+        """Presses "キャプチャ" (with Shift held when `shift`) and waits until the pass over
+        `expected_items` drawings is over and painted; returns its PassLog (also kept as
+        `last_pass`)."""
         before = len(self.events())
-        self.s.drv1("click", self.hwnd, *CAPTURE_BUTTON)
+        self.s.drv1("click", self.hwnd, *CAPTURE_BUTTON, *(["--shift"] if shift else []))
 
         def pass_over():
             log = PassLog(self.events()[before:])

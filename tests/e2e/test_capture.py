@@ -121,8 +121,8 @@ class CaptureTest(unittest.TestCase):
         return self.s.drv1("menu-items", "--timeout-ms", 20000)
 
     # From the bottom of the menu: "一覧をコピー", the separator (skipped),
-    # "応答を待ってキャプチャ", "再キャプチャ".
-    RECAPTURE_FROM_BOTTOM = ["UP", "UP", "UP"]
+    # "変更分だけキャプチャ", "応答を待ってキャプチャ", "再キャプチャ".
+    RECAPTURE_FROM_BOTTOM = ["UP", "UP", "UP", "UP"]
 
     def choose_recapture_entry(self, menu):
         """"再キャプチャ"; waits for the menu to close."""

@@ -103,7 +103,8 @@ class MainWindowTest(unittest.TestCase):
         save = os.path.join(self.session.artifacts, "context_menu")
         # N2 carries the stored command caption, empty in a fresh folder.
         result = self.session.drv1("menu-match", "--save", win_path(save), "", "-", "設定...", "-", "再キャプチャ",
-                                     "応答を待ってキャプチャ", "-", "一覧をコピー")
+                                     "応答を待ってキャプチャ", "変更分だけキャプチャ", "-",
+                                     "一覧をコピー")
         self.assertTrue(result["match"], "the context menu differs from the expected entries; compare %s-actual.bmp "
                         "with %s-expected.bmp: %r" % (save, save, result))
 

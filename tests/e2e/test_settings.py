@@ -20,7 +20,7 @@ ALL_KEYS = {
     "Form": ["Top", "Left", "Width", "Height"],
     "Vorn": ["BlkName1", "BlkName2", "AttName1", "AttName2", "AttFlag1", "AttFlag2", "ActiveFlag",
              "LispFileName", "LispCmdName", "LispCommand"],
-    "Vornshot": ["CmtDispFlag", "CmtGetFlag", "SyncFlag"],
+    "Vornshot": ["CmtDispFlag", "CmtGetFlag", "SyncFlag", "ChangedOnlyFlag"],
 }
 
 
@@ -143,8 +143,9 @@ class FirstStartTest(SettingsCase):
             self.assertEqual([values["Vorn", k] for k in ("BlkName1", "BlkName2", "AttName1", "AttName2",
                                                           "AttFlag1", "AttFlag2", "ActiveFlag")],
                              ["TITLE", "TITLE", "ZSHEET", "ZITEM9", "1", "0", "1"])
-            self.assertEqual([values["Vornshot", k] for k in ("CmtDispFlag", "CmtGetFlag", "SyncFlag")],
-                             ["0", "1", "0"])
+            self.assertEqual([values["Vornshot", k] for k in ("CmtDispFlag", "CmtGetFlag", "SyncFlag",
+                                                              "ChangedOnlyFlag")],
+                             ["0", "1", "0", "0"])
 
 
 class HandEditedFileTest(SettingsCase):

@@ -2,6 +2,18 @@
 
 namespace sm::fake {
 
+namespace {
+
+WString ToUtf16Number(std::int32_t n) {
+  WString out;
+  for (char c : std::to_string(n)) out += static_cast<char16_t>(c);
+  return out;
+}
+
+}  // namespace
+
+WString FakeCad::Caption(Hwnd child) { return sys_.windows.At(child).title; }
+
 FakeCad::FakeCad(FakeSystem& sys, FakeCadOptions opts) : sys_(sys), options(std::move(opts)) {
   auto& w = sys_.windows;
   frame = w.Add(0, options.frameTitle, options.frameClass, options.pid);
@@ -143,6 +155,12 @@ void FakeCad::OnCommand(const WString& raw) {
       if (name == u"SCREENSIZE") {
         const WString readOnly = english ? u" (read only)" : u" (読み込み専用)";
         if (history) sys_.windows.At(history).text += u"SCREENSIZE = " + screenSize + readOnly + u"\r\n";
+      } else if (d && (name == u"DBMOD" || name == u"DWGPREFIX" || name == u"DWGNAME")) {
+        const WString readOnly = english ? u" (read only)" : u" (読み込み専用)";
+        const WString value = name == u"DBMOD" ? (d->dbmodUnreadable ? WString(u"?") : ToUtf16Number(d->dbmod))
+                              : name == u"DWGPREFIX" ? u"\"" + d->prefix + u"\""
+                                                     : u"\"" + (d->fileName.empty() ? Caption(d->child) : d->fileName) + u"\"";
+        if (history) sys_.windows.At(history).text += name + u" = " + value + readOnly + u"\r\n";
       } else if (name == u"LIMMIN" || name == u"LIMMAX") {
         const WString value = d ? (name == u"LIMMIN" ? d->limMin : d->limMax) : WString();
         const WString prompt = english ? u"Enter new value for " + name + u" <" + value + u">: "
@@ -155,6 +173,7 @@ void FakeCad::OnCommand(const WString& raw) {
   if (text.rfind(u"ZOOM", 0) == 0) {
     const bool back = text.rfind(u"ZOOM PRE", 0) == 0;
     zoomDepth += back ? -1 : 1;
+    if (Drawing* d = Active()) d->dbmod |= 16;
     if (redrawMs == 0) return;
     Work(redrawMs, u"ZOOM", [] {});
     halfDrawn_ = true;

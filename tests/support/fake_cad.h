@@ -41,6 +41,11 @@ class FakeCad {
     WString limMin, limMax;
     std::string dxf;        // what DXFOUT writes for it (empty: nothing is written)
     std::uint32_t colour = 0;
+    // The read-only "DBMOD", "DWGPREFIX" and "DWGNAME"; zooms set DBMOD's view bit (16).
+    std::int32_t dbmod = 0;
+    WString prefix = u"C:\\図面 (2024)\\";
+    WString fileName;  // empty: the caption
+    bool dbmodUnreadable = false;  // answers "DBMOD = ?" as no CAD program would
   };
 
   FakeCad(FakeSystem& sys, FakeCadOptions options = {});
@@ -52,6 +57,7 @@ class FakeCad {
   void Activate(Hwnd child);
   Drawing* Find(Hwnd child);
   Drawing* Active() { return Find(sys_.windows.At(mdiClient).mdiActive); }
+  WString Caption(Hwnd child);
 
   FakeSystem& sys_;
   FakeCadOptions options;

@@ -56,6 +56,8 @@ class MemoryFiles : public Files {
   std::map<WString, std::size_t> readFailsAt;  // a reader of that path throws at this offset
   std::size_t largestRead = 0;                 // the largest piece any reader was asked for
   int openReaders = 0;                         // readers not yet destroyed
+  // Last-write times by path; every replacement moves its file's on by one.
+  std::map<WString, std::uint64_t> lastWrite;
 
   // ReplaceAll calls are counted from 1. "From" fails that call and every later one (a
   // disk that went read-only); "only" fails that one call and lets the next ones pass.
@@ -109,7 +111,13 @@ class MemoryFiles : public Files {
       return false;
     }
     files[path] = bytes;
+    ++lastWrite[path];
     return true;
+  }
+  std::optional<FileStamp> Stamp(const WString& path) override {
+    const auto it = files.find(path);
+    if (it == files.end()) return std::nullopt;
+    return FileStamp{it->second.size(), lastWrite[path]};
   }
   WString DecodeAnsi(std::string_view bytes) override {
     if (decodeAnsi) return decodeAnsi(bytes);

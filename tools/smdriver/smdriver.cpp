@@ -116,7 +116,7 @@ struct Args {
 
 // Options that take no value; every other "--name" consumes the next argument.
 bool IsFlag(const std::wstring& name) {
-  return name == L"--all" || name == L"--no-foreground" || name == L"--hidden" || name == L"--or-hidden";
+  return name == L"--all" || name == L"--no-foreground" || name == L"--shift" || name == L"--hidden" || name == L"--or-hidden";
 }
 
 Args ParseArgs(int argc, wchar_t** argv, int first) {
@@ -275,9 +275,25 @@ int CmdClick(const Args& a, DWORD down, DWORD up, int times) {
   POINT pt = ClientPointToScreen(wnd, x, y);
   MovePointer(pt);
   Sleep(30);
+  // --shift: Shift is held down around the clicks, as a user's Shift+click.
+  const bool shift = a.Has(L"--shift");
+  auto shiftKey = [](bool release) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = VK_SHIFT;
+    in.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof in);
+  };
+  if (shift) shiftKey(false);
   for (int i = 0; i < times; ++i) {
     SendMouse(down, pt);
     SendMouse(up, pt);
+  }
+  if (shift) {
+    // Held well past the click: a program busy elsewhere takes the click late, and must
+    // still see Shift down when it does.
+    Sleep(2000);
+    shiftKey(true);
   }
   Emit(Json().Num("hwnd", HwndNum(wnd)).Num("screen_x", pt.x).Num("screen_y", pt.y).Text());
   return 0;
@@ -1009,7 +1025,7 @@ int CmdAcp(const Args&) {
       "  window-info H | children H | window-text H | combo-items H | progress H | wait-gone H [--or-hidden]"
       " [--timeout-ms N]\n"
       "  ping H [--timeout-ms N] | hung H\n"
-      "  click|dblclick|rclick H X Y [--no-foreground] | move H X Y | key [--hwnd H] VK...\n"
+      "  click|dblclick|rclick H X Y [--no-foreground] [--shift] | move H X Y | key [--hwnd H] VK...\n"
       "  type [--hwnd H] TEXT... | clipboard\n"
       "  click-at X Y | menu-items [--timeout-ms N] | menu-match [--save PREFIX] CAPTION|- ...\n"
       "  pixel X Y | pixels X Y ... | grab X Y W H FILE\n"

@@ -17,6 +17,7 @@ class Win32Files final : public Files {
   // Refuses a read-only target, as a profile write would; otherwise writes "<path>.tmp"
   // beside it and renames that over the target, so the file is always whole.
   bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) override;
+  std::optional<FileStamp> Stamp(const WString& path) override;
   WString DecodeAnsi(std::string_view bytes) override;
 };
 

@@ -49,6 +49,32 @@ TEST_F(CommandLineTest, ReadOnlyVariablesAreEchoedToTheHistory) {
   EXPECT_EQ(LastLine(), "コマンド: *キャンセル*");
 }
 
+TEST_F(CommandLineTest, DrawingFileAndModificationAreReadOnlyVariables) {
+  host.doc.folder = u"C:\\図面 (2024)\\";
+  host.doc.fileName = u"A-101.dxf";
+  cmd.Type(u"'SETVAR DBMOD\r");
+  EXPECT_EQ(LastLine(), "DBMOD = 0 (読み込み専用)");
+  cmd.Type(u"'SETVAR DWGPREFIX\r");
+  EXPECT_EQ(LastLine(), "DWGPREFIX = \"C:\\図面 (2024)\\\" (読み込み専用)");
+  cmd.Type(u"'SETVAR DWGNAME\r");
+  EXPECT_EQ(LastLine(), "DWGNAME = \"A-101.dxf\" (読み込み専用)");
+  EXPECT_EQ(Prompt(), "コマンド: ");
+}
+
+TEST_F(CommandLineTest, ZoomsSetTheViewBitAndTheExportLeavesDbmodAlone) {
+  cmd.Type(u"ZOOM\r0,0\r420,297\r");
+  EXPECT_EQ(host.doc.dbmod, kDbmodView);
+  host.doc.dbmod = 0;
+  cmd.Type(u"ZOOM\rP\r");
+  EXPECT_EQ(host.doc.dbmod, kDbmodView);
+  host.doc.dbmod = kDbmodObjects;
+  cmd.Type(u"FILEDIA 0\rDXFOUT\rC:\\out.dxf\rV 2004 16\r");
+  ASSERT_EQ(host.exports.size(), 1u);
+  EXPECT_EQ(host.doc.dbmod, kDbmodObjects);
+  cmd.Type(u"REGEN\r");
+  EXPECT_EQ(host.doc.dbmod, kDbmodObjects);
+}
+
 TEST_F(CommandLineTest, LayerPModeAnswersOnThePromptLine) {
   cmd.Type(u"LAYERPMODE\r");
   EXPECT_NE(Prompt().find("<オン>: "), std::string::npos);

@@ -89,6 +89,7 @@ TEST(LoadSettings, NoFileKeepsEveryDefault) {
   EXPECT_TRUE(shot.CmtGetFlag);
   EXPECT_FALSE(shot.CmtDispFlag);
   EXPECT_FALSE(shot.SyncFlag);
+  EXPECT_FALSE(shot.ChangedOnlyFlag);
 }
 
 TEST(LoadSettings, HandEditedFileAppliesBoundsInOrderThenCorrects) {
@@ -102,7 +103,7 @@ TEST(LoadSettings, HandEditedFileAppliesBoundsInOrderThenCorrects) {
       "LispFileName=c:\\lisp\\x.lsp\nLispCmdName=実行\nLispCommand=(x)\n"
       "Extra=kept\n"
       "[Vornshot]\n"
-      "CmtDispFlag=0x1\nCmtGetFlag=true\nSyncFlag=-1\n");
+      "CmtDispFlag=0x1\nCmtGetFlag=true\nSyncFlag=-1\nChangedOnlyFlag=1\n");
   FormBoundsRecorder form;
   ShotSettings shot;
   FormFields fields;
@@ -117,6 +118,7 @@ TEST(LoadSettings, HandEditedFileAppliesBoundsInOrderThenCorrects) {
   EXPECT_TRUE(shot.CmtDispFlag);   // 0x1
   EXPECT_TRUE(shot.CmtGetFlag);    // "true" is not a number: default
   EXPECT_TRUE(shot.SyncFlag);      // any non-zero number
+  EXPECT_TRUE(shot.ChangedOnlyFlag);
   EXPECT_EQ(fields.BlkName1, u"図面枠");
   EXPECT_EQ(fields.AttName1, u"図番");
   EXPECT_EQ(fields.BlkName2, u"");  // present and empty is a value
@@ -197,14 +199,14 @@ TEST(SaveSettings, FileFromNothingHasEveryKeyInOrder) {
   shot.SyncFlag = true;
   const auto result = SaveSettings(files, kPath, {-8, 1341, 763, 546}, shot, SampleFields());
   ASSERT_TRUE(result.ok);
-  EXPECT_EQ(files.replaceCalls, 17);  // one replacement per key
+  EXPECT_EQ(files.replaceCalls, 18);  // one replacement per key
   EXPECT_EQ(files.files[kPath].substr(0, 2), "\xFF\xFE");
   EXPECT_EQ(files.Text(),
             u"[Form]\r\nTop=-8\r\nLeft=1341\r\nWidth=763\r\nHeight=546\r\n"
             u"\r\n[Vorn]\r\nBlkName1=図面枠\r\nBlkName2=TITLE2\r\nAttName1=図番\r\nAttName2=ZITEM9\r\n"
             u"AttFlag1=0\r\nAttFlag2=1\r\nActiveFlag=1\r\n"
             u"LispFileName=c:\\x.lsp\r\nLispCmdName=実行\r\nLispCommand=(x)\r\n"
-            u"\r\n[Vornshot]\r\nCmtDispFlag=1\r\nCmtGetFlag=1\r\nSyncFlag=1\r\n");
+            u"\r\n[Vornshot]\r\nCmtDispFlag=1\r\nCmtGetFlag=1\r\nSyncFlag=1\r\nChangedOnlyFlag=0\r\n");
 }
 
 TEST(SaveSettings, RoundTripRestoresEveryStoredSetting) {
@@ -214,6 +216,7 @@ TEST(SaveSettings, RoundTripRestoresEveryStoredSetting) {
   shot.CmtDispFlag = true;
   shot.CmtGetFlag = false;
   shot.SyncFlag = true;
+  shot.ChangedOnlyFlag = true;
   shot.BmpWidth = 300;  // not stored
   const FormFields saved = SampleFields();
   ASSERT_TRUE(SaveSettings(files, kPath, {20, 30, 800, 600}, shot, saved).ok);
@@ -236,6 +239,7 @@ TEST(SaveSettings, RoundTripRestoresEveryStoredSetting) {
   EXPECT_TRUE(shot2.CmtDispFlag);
   EXPECT_FALSE(shot2.CmtGetFlag);
   EXPECT_TRUE(shot2.SyncFlag);
+  EXPECT_TRUE(shot2.ChangedOnlyFlag);
   EXPECT_EQ(shot2.BmpWidth, 240);
   // The variants do not choose the active pair at start-up.
   EXPECT_EQ(fields.BlkName, u"TITLE");

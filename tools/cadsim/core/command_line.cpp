@@ -220,7 +220,9 @@ std::optional<WString> CommandLine::VariableValue(const WString& name, bool* rea
   if (name == u"SCREENSIZE" && doc) return FormatPoint({double(doc->view.widthPx), double(doc->view.heightPx)});
   if (name == u"VIEWCTR" && doc) return FormatPoint(doc->view.center);
   if (name == u"VIEWSIZE" && doc) return FormatReal4(doc->view.unitsPerPixel * doc->view.heightPx);
-  if (name == u"DWGNAME" && doc) return u"\"" + doc->name + u"\"";
+  if (name == u"DWGNAME" && doc) return u"\"" + (doc->fileName.empty() ? doc->name : doc->fileName) + u"\"";
+  if (name == u"DWGPREFIX" && doc) return u"\"" + doc->folder + u"\"";
+  if (name == u"DBMOD" && doc) return Ascii(std::to_string(doc->dbmod).c_str());
   return std::nullopt;
 }
 
@@ -261,6 +263,7 @@ void CommandLine::ZoomTo(const ViewState& view) {
   doc->previous.push_back(doc->view);
   if (doc->previous.size() > kViewStackLimit) doc->previous.erase(doc->previous.begin());
   doc->view = view;
+  doc->dbmod |= kDbmodView;
   host_.ViewChanged(*doc);
 }
 
@@ -294,6 +297,7 @@ void CommandLine::Zoom() {
       }
       doc->view = Resize(doc->previous.back(), doc->view.widthPx, doc->view.heightPx);
       doc->previous.pop_back();
+      doc->dbmod |= kDbmodView;
       host_.ViewChanged(*doc);
     } else if (IsOneOf(a, {u"W", u"WINDOW"})) {
       Ask(texts_.firstCorner, [this, askSecondCorner](const WString& first) {

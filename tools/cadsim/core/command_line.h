@@ -25,7 +25,18 @@ struct Document {
   Point limMax;
   ViewState view;
   std::vector<ViewState> previous;  // ZOOM PRE, newest last
+  // Where the drawing lives on disk (DWGPREFIX, with its trailing "\\", and DWGNAME);
+  // a drawing without a file answers its caption in the folder it would be saved to.
+  WString folder;
+  WString fileName;
+  // DBMOD: 1 objects, 4 variables, 8 window, 16 view, 32 fields; 0 after a save.
+  int dbmod = 0;
+  int edits = 0;  // how often a test edited it (document_edit.h)
 };
+
+// DBMOD's bits that the simulator sets.
+constexpr int kDbmodObjects = 1;
+constexpr int kDbmodView = 16;
 
 // A document for a drawing: limits from the header, else from the extents, else 0,0 - 420,297.
 // The scene is built unless one is given.

@@ -14,6 +14,7 @@
 
 #include "core/busy_time.h"
 #include "core/command_line.h"
+#include "core/document_edit.h"
 #include "core/dxf_reader.h"
 #include "core/dxf_writer.h"
 #include "core/host_options.h"
@@ -112,6 +113,13 @@ class App : public CommandHost {
   void OnCopyData(HWND sender, const COPYDATASTRUCT* data);
   void OnControl(const WString& text);
   void WriteExport(const PendingExport& job);
+  static WString CurrentFolder();
+  static void SetDrawingFile(Document& doc, const WString& path);
+  // The test control's edit, save and replace of drawing NAME (every copy of that caption).
+  void EditDrawing(DrawingWindow& d);
+  void SaveDrawing(DrawingWindow& d);
+  void ReplaceDrawingFile(DrawingWindow& d);
+  bool WriteWholeFile(const WString& path, const std::string& bytes);
   void ActivateIndex(std::size_t index, const char* source);
   WString TitleFor(const WString& name) const;
   // Timing (see core/timing.h): work that keeps the prompt busy until it is done.
@@ -289,6 +297,7 @@ void App::LoadDrawings() {
       continue;
     }
     Document first = MakeDocument(DrawingCaption(path, 1, options_.copies), drawing);
+    SetDrawingFile(first, path);
     log_.Write("drawing", JsonLine()
                               .Str("path", path)
                               .Str("version", drawing->version)
@@ -297,11 +306,33 @@ void App::LoadDrawings() {
     std::shared_ptr<const Scene> scene = first.scene;  // copies share the drawing and its scene
     AddDocument(std::move(first));
     for (int k = 2; k <= options_.copies; ++k) {
-      AddDocument(MakeDocument(DrawingCaption(path, k, options_.copies), drawing, scene));
+      Document copy = MakeDocument(DrawingCaption(path, k, options_.copies), drawing, scene);
+      SetDrawingFile(copy, path);
+      AddDocument(std::move(copy));
     }
   }
-  for (const WString& title : options_.extraTitles) AddDocument(MakeDocument(title, nullptr));
-  if (drawings_.empty()) AddDocument(MakeDocument(u"Drawing1.dwg", nullptr));
+  // A drawing that was never saved answers its caption in the folder it would be saved to.
+  auto unsaved = [](const WString& title) {
+    Document doc = MakeDocument(title, nullptr);
+    SetDrawingFile(doc, CurrentFolder() + title);
+    return doc;
+  };
+  for (const WString& title : options_.extraTitles) AddDocument(unsaved(title));
+  if (drawings_.empty()) AddDocument(unsaved(u"Drawing1.dwg"));
+}
+
+WString App::CurrentFolder() {
+  wchar_t buf[MAX_PATH * 2] = {};
+  const DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(std::size(buf)), buf);
+  WString folder = n > 0 && n < std::size(buf) ? U(buf) : WString(u"C:");
+  if (folder.empty() || folder.back() != u'\\') folder += u'\\';
+  return folder;
+}
+
+void App::SetDrawingFile(Document& doc, const WString& path) {
+  wchar_t full[MAX_PATH * 2] = {};
+  const DWORD n = GetFullPathNameW(W(path), static_cast<DWORD>(std::size(full)), full, nullptr);
+  SplitDrawingPath(n > 0 && n < std::size(full) ? U(full) : path, doc.folder, doc.fileName);
 }
 
 void App::AddDocument(Document doc) {
@@ -528,6 +559,13 @@ void App::OnControl(const WString& text) {
       d->tint = (d->tint + 1) % static_cast<int>(std::size(kBackgrounds));
       InvalidateRect(d->view, nullptr, FALSE);
     }
+  } else if (verb == u"edit" || verb == u"save" || verb == u"replace") {
+    for (auto& d : drawings_) {
+      if (d->doc.name != arg) continue;
+      if (verb == u"edit") EditDrawing(*d);
+      else if (verb == u"save") SaveDrawing(*d);
+      else ReplaceDrawingFile(*d);
+    }
   } else if (verb == u"activate") {
     std::size_t index = 0;
     for (char16_t c : arg) index = c >= u'0' && c <= u'9' ? index * 10 + (c - u'0') : SIZE_MAX / 20;
@@ -537,6 +575,45 @@ void App::OnControl(const WString& text) {
   } else if (verb == u"exit") {
     PostMessageW(frame_, WM_CLOSE, 0, 0);
   }
+}
+
+bool App::WriteWholeFile(const WString& path, const std::string& bytes) {
+  HANDLE f = CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+  CloseHandle(f);
+  return ok;
+}
+
+void App::EditDrawing(DrawingWindow& d) {
+  EditDocument(d.doc);
+  InvalidateRect(d.view, nullptr, FALSE);
+  log_.Write("edit", JsonLine().Str("name", d.doc.name).Num("dbmod", d.doc.dbmod));
+}
+
+void App::SaveDrawing(DrawingWindow& d) {
+  // The drawing's own version and encoding, as a save in place keeps them.
+  Drawing copy = *d.doc.drawing;
+  copy.limMin = d.doc.limMin;
+  copy.limMax = d.doc.limMax;
+  WriteOptions wo;
+  wo.version = copy.version.empty() ? "AC1027" : copy.version;
+  wo.codePage = "ANSI_" + std::to_string(GetACP());
+  wo.encode = EncodeAnsi;
+  const WString path = d.doc.folder + d.doc.fileName;
+  const bool ok = WriteWholeFile(path, WriteDxf(copy, wo));
+  if (ok) MarkSaved(d.doc);
+  log_.Write("save", JsonLine().Str("name", d.doc.name).Str("path", path).Bool("ok", ok).Num("dbmod", d.doc.dbmod));
+}
+
+void App::ReplaceDrawingFile(DrawingWindow& d) {
+  // Someone else writes the file; the open drawing and its DBMOD know nothing of it.
+  const WString path = d.doc.folder + d.doc.fileName;
+  std::string error;
+  std::string bytes = ReadWholeFile(path, &error);
+  const bool ok = error.empty() && WriteWholeFile(path, "999\r\nreplaced behind the CAD program's back\r\n" + bytes);
+  log_.Write("replace", JsonLine().Str("name", d.doc.name).Str("path", path).Bool("ok", ok));
 }
 
 void App::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {

@@ -1,0 +1,127 @@
+#include "capture/changed_only.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/read_only_answer.h"
+#include "core/window_tests.h"
+
+namespace sm {
+
+DrawingIdentity QueryDrawingIdentity(CaptureContext& ctx, StopCheck& stop) {
+  auto& link = ctx.link;
+  DrawingIdentity id;
+  id.now.dbmod = ReadOnlyNumber(u"DBMOD", link.GetReadOnlyVarAnswer(u"DBMOD", stop));
+  const auto prefix = ReadOnlyText(u"DWGPREFIX", link.GetReadOnlyVarAnswer(u"DWGPREFIX", stop));
+  const auto name = ReadOnlyText(u"DWGNAME", link.GetReadOnlyVarAnswer(u"DWGNAME", stop));
+  if (prefix && name && !name->empty()) {
+    id.path = *prefix + *name;
+    id.now.stamp = ctx.os.files.Stamp(id.path);
+  }
+  return id;
+}
+
+CaptureKey CurrentCaptureKey(const CaptureContext& ctx, const CaptureGeometry& g) {
+  return CaptureKey{ctx.settings.BmpWidth, ctx.settings.BmpHeight, g.F, ctx.settings.CmtGetFlag,
+                    ctx.fields.BlkName, ctx.fields.AttName};
+}
+
+bool TakeFromCache(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key) {
+  if (!ctx.cache || id.path.empty()) return false;
+  const CacheEntry* entry = ctx.cache->Find(id.path);
+  if (!entry || !IsUnchanged(entry->recorded, id.now, key) || entry->thumbnail.Empty()) return false;
+  ctx.DwgBitmaps[i] = std::make_unique<Bitmap>(entry->thumbnail);
+  ctx.DwgDocs[i].Comment = entry->comment;
+  // Still in use: it stays among the most recent entries.
+  CacheEntry renewed = *entry;
+  renewed.caption = ctx.DwgDocs[i].Name;
+  ctx.cache->Put(std::move(renewed));
+  ctx.ui.PassGrabbed(static_cast<std::int32_t>(i));
+  return true;
+}
+
+void RenewCacheEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key,
+                     const WString& comment) {
+  if (!ctx.cache || id.path.empty() || !id.now.stamp || i >= ctx.DwgDocs.size()) return;
+  const Bitmap* thumb = ThumbnailAt(ctx.DwgBitmaps, ctx.DwgDocs[i].Index);
+  if (!thumb) return;
+  CacheEntry entry;
+  entry.path = id.path;
+  entry.caption = ctx.DwgDocs[i].Name;
+  entry.comment = comment;
+  // An unreadable DBMOD is kept as "modified", so the next pass captures the drawing.
+  entry.recorded = RecordedCapture{id.now.dbmod.value_or(-1), *id.now.stamp, key};
+  entry.thumbnail = *thumb;
+  ctx.cache->Put(std::move(entry));
+}
+
+void RenewRecapturedEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key) {
+  if (!ctx.cache || i >= ctx.DwgDocs.size()) return;
+  const CacheEntry* old = ctx.cache->Find(id.path);
+  // The sheet number is only as current as the entry it comes from: when the drawing
+  // changed since, the entry is renewed as "modified", so the next pass reads it afresh.
+  const bool sheetNumberCurrent = old && id.now.stamp && old->recorded.stamp == *id.now.stamp &&
+                                  ContentUnmodified(old->recorded.dbmodAtCapture) && id.now.dbmod &&
+                                  ContentUnmodified(*id.now.dbmod) && old->recorded.key.CmtGetFlag == key.CmtGetFlag &&
+                                  old->recorded.key.BlkName == key.BlkName && old->recorded.key.AttName == key.AttName;
+  WString comment = ctx.DwgDocs[i].Comment;
+  comment.erase(0, std::min(comment.find_first_not_of(u' '), comment.size()));
+  if (old) comment = old->comment;
+  DrawingIdentity renewed = id;
+  if (!sheetNumberCurrent) renewed.now.dbmod = -1;
+  RenewCacheEntry(ctx, i, renewed, key, comment);
+}
+
+void SaveCaptureCache(CaptureContext& ctx) {
+  if (!ctx.cache) return;
+  std::string error;
+  ctx.os.files.ReplaceAll(CachePathFor(ctx.os.files.ExecutablePath()), WriteCacheFile(*ctx.cache), error);
+}
+
+CaptureCache LoadCaptureCache(Files& files) {
+  std::string bytes, error;
+  if (!files.ReadAll(CachePathFor(files.ExecutablePath()), bytes, error)) return CaptureCache{};
+  auto cache = ReadCacheFile(bytes);
+  return cache ? std::move(*cache) : CaptureCache{};
+}
+
+std::vector<Hwnd> ShowCachedDrawings(CaptureContext& ctx) {
+  auto& win = ctx.os.windows;
+  auto& link = ctx.link;
+  std::vector<Hwnd> listed;
+  if (!ctx.cache || link.FindAcadWnd() == 0) return listed;
+  link.FindMdiClient();
+  ctx.DwgDocs.clear();
+  ctx.DwgBitmaps.clear();
+  for (Hwnd child = win.RelativeOf(link.MdiClientWnd, Relative::FirstChild); child != 0;
+       child = win.RelativeOf(child, Relative::NextSibling)) {
+    WString caption = link.GetWndTitle(child);
+    if (!IsDrawingCaption(caption)) continue;
+    TDwgDoc doc;
+    doc.Index = static_cast<std::int32_t>(ctx.DwgDocs.size());
+    doc.Hnd = child;
+    const auto matches = ctx.cache->WithCaption(caption);
+    std::unique_ptr<Bitmap> thumb;
+    if (matches.size() == 1 && !matches.front()->thumbnail.Empty()) {
+      doc.Comment = matches.front()->comment;
+      thumb = std::make_unique<Bitmap>(matches.front()->thumbnail);
+    }
+    doc.Name = std::move(caption);
+    ctx.DwgDocs.push_back(std::move(doc));
+    ctx.DwgBitmaps.push_back(std::move(thumb));
+    listed.push_back(child);
+  }
+  if (ctx.DwgDocs.empty()) return listed;
+  const Hwnd active = win.MdiGetActive(link.MdiClientWnd);
+  SortDwgDocs(ctx.DwgDocs);
+  ctx.ui.ClearComboItems();
+  for (std::size_t i = 0; i < ctx.DwgDocs.size(); ++i) {
+    ctx.ui.AddComboItem(ComboItemText(ctx.DwgDocs[i]), static_cast<std::int32_t>(i));
+    if (ctx.DwgDocs[i].Hnd == active) ctx.ui.SetComboItemIndex(static_cast<std::int32_t>(i));
+  }
+  ctx.ui.FormResize();
+  ctx.ui.ComboBox1Change();
+  return listed;
+}
+
+}  // namespace sm

@@ -1,0 +1,52 @@
+#pragma once
+// The capture of changed drawings only: what the pass asks the CAD program about a
+// drawing after activating it, whether its cached thumbnail still holds, and the cache's
+// renewal after a full capture.
+#include <cstddef>
+#include <optional>
+
+#include "capture/capture_context.h"
+#include "core/capture_geometry.h"
+#include "core/unchanged_rule.h"
+#include "link/stop_check.h"
+
+namespace sm {
+
+struct DrawingIdentity {
+  WString path;  // DWGPREFIX + DWGNAME; empty when either answer could not be read
+  DrawingNow now;
+};
+
+// "DBMOD", "DWGPREFIX" and "DWGNAME" of the active drawing, and its file's stamp.
+// The queries' waits answer to `stop`.
+DrawingIdentity QueryDrawingIdentity(CaptureContext& ctx, StopCheck& stop);
+
+// What a thumbnail taken now would be taken with.
+CaptureKey CurrentCaptureKey(const CaptureContext& ctx, const CaptureGeometry& g);
+
+// Drawing i keeps the cached thumbnail and sheet number when the unchanged rule allows it;
+// returns false (and changes nothing) otherwise.
+bool TakeFromCache(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key);
+
+// After a full capture of drawing i: its entry with the thumbnail just taken and `comment`.
+void RenewCacheEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key,
+                     const WString& comment);
+
+// After a re-capture of drawing i, which reads no sheet number: the entry keeps the one
+// cached for its path, or else the list's (without the sort's padding).
+void RenewRecapturedEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key);
+
+// The cache file beside the executable, replaced as a whole; a failure costs only the
+// next run's head start, so it is not reported.
+void SaveCaptureCache(CaptureContext& ctx);
+
+// The cache file's entries, or an empty cache for a missing, damaged, foreign or newer file.
+CaptureCache LoadCaptureCache(Files& files);
+
+// At start, with the setting on: the CAD program's open drawings as the pass would list
+// them, each with the thumbnail and sheet number of the one cache entry with its caption,
+// sorted as after a pass, with the active drawing selected. Nothing is sent to the CAD
+// program. Returns the windows of the drawings listed.
+std::vector<Hwnd> ShowCachedDrawings(CaptureContext& ctx);
+
+}  // namespace sm

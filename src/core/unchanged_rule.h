@@ -1,0 +1,53 @@
+#pragma once
+// When a drawing may keep its thumbnail and sheet number without being captured again.
+#include <cstdint>
+#include <optional>
+
+#include "core/text.h"
+
+namespace sm {
+
+// DBMOD's window and view bits: a capture's own zooms set the view bit, so they say
+// nothing about the drawing's content.
+constexpr std::int32_t kDbmodWindowAndView = 8 | 16;
+
+// What a thumbnail was taken with: it stays valid only while all of it is the same.
+struct CaptureKey {
+  std::int32_t BmpWidth = 0;
+  std::int32_t BmpHeight = 0;
+  double zoomFactor = 0;  // the capture geometry's factor, from the CAD view's size
+  bool CmtGetFlag = false;
+  WString BlkName;
+  WString AttName;
+  friend bool operator==(const CaptureKey&, const CaptureKey&) = default;
+};
+
+// A file's size and last-write time (100 ns units, as the file system reports it).
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::uint64_t lastWrite = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// DBMOD with the window and view bits taken off is 0.
+inline bool ContentUnmodified(std::int32_t dbmod) { return (dbmod & ~kDbmodWindowAndView) == 0; }
+
+// What the capture knows of a drawing after activating it; nullopt where an answer or
+// the file could not be read.
+struct DrawingNow {
+  std::optional<std::int32_t> dbmod;
+  std::optional<FileStamp> stamp;
+};
+
+// What the cache recorded when the drawing was last captured.
+struct RecordedCapture {
+  std::int32_t dbmodAtCapture = 0;  // read before that capture's zooms
+  FileStamp stamp;
+  CaptureKey key;
+};
+
+// True only when every condition holds: content unmodified now and at the recorded
+// capture, the file as recorded, and the same capture settings.
+bool IsUnchanged(const RecordedCapture& recorded, const DrawingNow& now, const CaptureKey& key);
+
+}  // namespace sm

@@ -1,0 +1,114 @@
+"""A capture with "ChangedOnlyFlag=1": after a drafter edits one drawing only that one is
+zoomed and exported again, a file replaced behind the CAD program's back is captured
+again, Shift+"キャプチャ" captures all (and shows the same cells), and a restarted
+Sheetmosaic shows the cached thumbnails with amber title bands before any capture. The
+drawings live in a folder whose name holds blanks, brackets and Japanese characters."""
+import os
+import shutil
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import MAIN_TITLE, Session, main  # noqa: E402
+from capture_support import BLUE, SAMPLES, CaptureRig, pass_bound_s  # noqa: E402
+
+SHEETS = ["A-101.dxf", "A-102.dxf", "A-103.dxf", "J-101.dxf"]
+AMBER = (176, 112, 0)
+INI = "[Vornshot]\r\nChangedOnlyFlag=1\r\n"
+
+
+def zoomed(log):
+    """The drawings that the pass zoomed, by caption."""
+    return sorted(d.name for d in log.drawings if any("ZOOM" in t for t in d.texts()))
+
+
+class ChangedOnlyCaptureTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.s = Session("capture_changed_only").__enter__()
+        try:
+            cls.folder = os.path.join(cls.s.artifacts, "図面 (2024) a=b")
+            os.makedirs(cls.folder)
+            for name in SHEETS:
+                shutil.copy(os.path.join(SAMPLES, name), cls.folder)
+            cls.rig = CaptureRig(cls.s, SHEETS, ["--active", "1"], ini=INI, folder=cls.folder)
+            cls.first_pass = cls.rig.capture(expected_items=4)
+        except BaseException:
+            cls.s.__exit__(*sys.exc_info())
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.s.__exit__(None, None, None)
+
+    def cells(self, tag):
+        """Every cell's thumbnail and the drop-down texts."""
+        thumbs = [self.rig.thumbnail_in_cell(p % 3, p // 3, "%s_%d" % (tag, p)) for p in range(4)]
+        return thumbs, [i["text"] for i in self.rig.combo()["items"]]
+
+    def test_1_first_capture_captures_every_drawing_and_writes_the_cache(self):
+        self.assertEqual(zoomed(self.first_pass), ["A-101.dwg", "A-102.dwg", "A-103.dwg", "J-101.dwg"])
+        for d in self.first_pass.drawings:
+            self.assertEqual(d.texts()[0:6], ["'SETVAR DBMOD\r", "\u0003", "'SETVAR DWGPREFIX\r", "\u0003",
+                                              "'SETVAR DWGNAME\r", "\u0003"], d.name)
+        self.assertTrue(os.path.getsize(os.path.join(self.rig.app_dir, "Sheetmosaic.cache")) > 0)
+
+    def test_2_after_an_edit_only_that_drawing_is_captured_and_the_cells_equal_a_full_capture(self):
+        self.rig.control("edit A-102.dwg")
+        self.s.poll(lambda: self.rig.events("edit"), timeout=30, what="the edit")
+        log = self.rig.capture(expected_items=4)
+        self.assertEqual(zoomed(log), ["A-102.dwg"])
+        exported = [d.name for d in log.drawings if any(t.startswith("DXFOUT") for t in d.texts())]
+        self.assertEqual(exported, ["A-102.dwg"])
+        changed = self.cells("changed_only")
+        self.assertIn("A-102-E1:A-102.dwg", changed[1])
+        full = self.rig.capture(expected_items=4, shift=True)
+        self.assertEqual(zoomed(full), ["A-101.dwg", "A-102.dwg", "A-103.dwg", "J-101.dwg"])
+        self.assertEqual(self.cells("full"), changed)
+
+    def test_3_a_saved_or_replaced_file_is_captured_again(self):
+        self.rig.control("save A-102.dwg")
+        self.s.poll(lambda: self.rig.events("save"), timeout=30, what="the save")
+        self.assertTrue(self.rig.events("save")[-1]["ok"])
+        self.rig.control("replace A-101.dwg")
+        self.s.poll(lambda: self.rig.events("replace"), timeout=30, what="the replacement")
+        self.assertTrue(self.rig.events("replace")[-1]["ok"])
+        log = self.rig.capture(expected_items=4)
+        self.assertEqual(zoomed(log), ["A-101.dwg", "A-102.dwg"])
+        # Both renewed: the next capture zooms nothing.
+        self.assertEqual(zoomed(self.rig.capture(expected_items=4)), [])
+
+    def test_4_a_restarted_program_shows_the_cached_cells_before_any_capture(self):
+        before = self.cells("before_restart")
+        sent = len(self.rig.events("copydata"))
+        self.s.drv1("close", self.rig.hwnd)
+        self.assertEqual(self.rig.app.wait(timeout=60), 0)
+        self.rig.app = self.s.start(self.rig.exe)
+        self.rig.main = self.s.wait_window(title=MAIN_TITLE)
+        self.rig.hwnd = self.rig.main["hwnd"]
+        self.s.poll(lambda: len(self.rig.combo()["items"]) == 4, timeout=60, what="the cached drawings")
+        g = self.rig.grid()
+        self.s.wait_still(g["client"]["left"], g["client"]["top"], 3 * 241, 2 * 189, "grid_after_start")
+        self.s.screenshot("restarted")
+        self.assertEqual(self.cells("after_restart"), before)
+        self.assertEqual(len(self.rig.events("copydata")), sent, "the start sent something to the CAD program")
+        bands = []
+        for p in range(4):
+            x, y = self.rig.cell_origin(p % 3, p // 3)
+            bands.append(self.s.pixels([(x + 200, y + 10)])[0])
+        current = self.rig.combo()["cursel"]
+        self.assertEqual(bands, [BLUE if p == current else AMBER for p in range(4)])
+        # The next capture checks them: the bands turn grey, nothing needed a zoom.
+        self.rig.wait_until_idle()
+        try:
+            log = self.rig.capture(expected_items=4, timeout=pass_bound_s(4))
+        except AssertionError:
+            self.s.screenshot("capture_after_restart")
+            raise
+        self.assertEqual(zoomed(log), [])
+        x, y = self.rig.cell_origin((current + 1) % 4 % 3, (current + 1) % 4 // 3)
+        self.assertEqual(self.s.pixels([(x + 200, y + 10)])[0], (128, 128, 128))
+
+
+if __name__ == "__main__":
+    main()

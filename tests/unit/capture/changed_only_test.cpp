@@ -1,0 +1,209 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "capture/changed_only.h"
+#include "capture_fixture.h"
+
+namespace sm {
+namespace {
+
+using ::testing::Contains;
+using ::testing::Not;
+
+std::string TitleBlockDxf(const std::string& sheet) {
+  return "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nINSERT\r\n  8\r\n0\r\n 66\r\n     1\r\n  2\r\nTITLE\r\n"
+         "  0\r\nATTRIB\r\n  1\r\n" + sheet + "\r\n  2\r\nZSHEET\r\n  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+}
+
+const WString kFolder = u"C:\\図面 (2024)\\";
+const WString kCachePath = u"C:\\Tools\\Sheetmosaic.cache";
+
+class ChangedOnlyTest : public fake::CaptureFixture {
+ protected:
+  void SetUp() override {
+    a = cad.AddDrawing(u"A-102.dwg", TitleBlockDxf("A-102"), 0xAA0000);
+    b = cad.AddDrawing(u"A-101.dwg", TitleBlockDxf("A-101"), 0x00BB00);
+    c = cad.AddDrawing(u"A-103.dwg", std::string(), 0x0000CC);
+    for (const auto& d : cad.drawings) sys.files.files[kFolder + cad.Caption(d.child)] = "dwg of " + std::to_string(d.child);
+    cad.Activate(b);
+    ctx.cache = &cache;
+  }
+
+  // The captions of the drawings that the pass zoomed, in the order it zoomed them.
+  std::vector<WString> Zoomed() {
+    std::vector<WString> names;
+    Hwnd active = 0;
+    for (const auto& e : sys.log.Whats()) {
+      for (const auto& d : cad.drawings)
+        if (e == fake::Activated(d.child)) active = d.child;
+      if (e.find("ZOOM 0.187X") != std::string::npos) names.push_back(cad.Caption(active));
+    }
+    return names;
+  }
+
+  // What the grid shows: per position, caption, comment and thumbnail.
+  struct Cell {
+    WString name, comment;
+    Bitmap thumb;
+    bool operator==(const Cell&) const = default;
+  };
+  std::vector<Cell> Cells() {
+    std::vector<Cell> cells;
+    for (std::size_t p = 0; p < docs.size(); ++p) {
+      const Bitmap* t = ThumbnailOf(docs, bitmaps, p);
+      cells.push_back({docs[p].Name, docs[p].Comment, t ? *t : Bitmap()});
+    }
+    return cells;
+  }
+
+  std::vector<Cell> FreshFullCapture() {
+    ctx.cache = nullptr;
+    RunCapturePass(ctx);
+    ctx.cache = &cache;
+    return Cells();
+  }
+
+  void Recapture() {
+    sys.log.Clear();
+    RunCapturePass(ctx);
+  }
+
+  CaptureCache cache;
+  Hwnd a = 0, b = 0, c = 0;
+};
+
+TEST_F(ChangedOnlyTest, AsksAfterEachActivationForTheThreeVariablesBeforeTheLimits) {
+  RunCapturePass(ctx);
+  std::vector<WString> queries;
+  for (const auto& r : cad.received)
+    if (r.rfind(u"'SETVAR ", 0) == 0) queries.push_back(r);
+  ASSERT_GE(queries.size(), 6u);
+  EXPECT_EQ(std::vector<WString>(queries.begin(), queries.begin() + 6),
+            (std::vector<WString>{u"'SETVAR SCREENSIZE\r", u"'SETVAR DBMOD\r", u"'SETVAR DWGPREFIX\r",
+                                  u"'SETVAR DWGNAME\r", u"'SETVAR LIMMIN\r", u"'SETVAR LIMMAX\r"}));
+  // The first capture fills the cache and writes it beside the program.
+  EXPECT_EQ(cache.Entries().size(), 3u);
+  ASSERT_NE(cache.Find(kFolder + u"A-101.dwg"), nullptr);
+  EXPECT_EQ(cache.Find(kFolder + u"A-101.dwg")->comment, u"A-101");
+  EXPECT_EQ(cache.Find(kFolder + u"A-101.dwg")->recorded.dbmodAtCapture, 0);  // read before its zooms
+  ASSERT_TRUE(sys.files.files.count(kCachePath));
+  const auto onDisk = ReadCacheFile(sys.files.files[kCachePath]);
+  ASSERT_TRUE(onDisk.has_value());
+  EXPECT_EQ(onDisk->Entries().size(), 3u);
+}
+
+TEST_F(ChangedOnlyTest, UnchangedDrawingsKeepTheirCellsWithoutZooms) {
+  RunCapturePass(ctx);
+  const auto first = Cells();
+  Recapture();
+  EXPECT_TRUE(Zoomed().empty());
+  EXPECT_THAT(cad.received, Contains(u"'SETVAR DBMOD\r"));
+  EXPECT_EQ(Cells(), first);
+  EXPECT_EQ(Cells(), FreshFullCapture());
+}
+
+TEST_F(ChangedOnlyTest, OnlyTheEditedDrawingIsCapturedAgain) {
+  RunCapturePass(ctx);
+  cad.Find(a)->dbmod |= 1;
+  cad.Find(a)->dxf = TitleBlockDxf("A-102b");
+  cad.Find(a)->colour = 0x123456;
+  Recapture();
+  EXPECT_EQ(Zoomed(), std::vector<WString>{u"A-102.dwg"});
+  const auto cells = Cells();
+  EXPECT_EQ(cells, FreshFullCapture());
+  // Captured while modified: the next pass captures it again until it is saved.
+  Recapture();
+  EXPECT_EQ(Zoomed(), std::vector<WString>{u"A-102.dwg"});
+}
+
+TEST_F(ChangedOnlyTest, ASavedOrReplacedFileIsCapturedAgain) {
+  RunCapturePass(ctx);
+  sys.files.files[kFolder + u"A-103.dwg"] += " saved";  // another size
+  ++sys.files.lastWrite[kFolder + u"A-101.dwg"];         // same size, newer
+  Recapture();
+  auto zoomed = Zoomed();
+  std::sort(zoomed.begin(), zoomed.end());
+  EXPECT_EQ(zoomed, (std::vector<WString>{u"A-101.dwg", u"A-103.dwg"}));
+  EXPECT_EQ(Cells(), FreshFullCapture());
+}
+
+TEST_F(ChangedOnlyTest, EachReasonForAFullCaptureOnItsOwn) {
+  struct Reason {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const std::vector<Reason> reasons = {
+      {"DBMOD unreadable", [&] { cad.Find(a)->dbmodUnreadable = true; }},
+      {"moved by a Save As", [&] { cad.Find(a)->fileName = u"A-102-new.dwg"; sys.files.files[kFolder + u"A-102-new.dwg"] = "x"; }},
+      {"file gone", [&] { sys.files.files.erase(kFolder + u"A-102.dwg"); }},
+      {"thumbnail size", [&] { settings.BmpWidth = 200; }},
+      {"attribute", [&] { fields.AttName = u"ZITEM9"; }},
+      {"no export", [&] { settings.CmtGetFlag = false; }},
+  };
+  for (const auto& reason : reasons) {
+    SCOPED_TRACE(reason.name);
+    cache = CaptureCache{};
+    settings = ShotSettings{};
+    fields = FormFields{};
+    for (auto& d : cad.drawings) d.dbmod = 0, d.prefix = kFolder, d.fileName.clear(), d.dbmodUnreadable = false;
+    for (const auto& d : cad.drawings) sys.files.files[kFolder + cad.Caption(d.child)] = "dwg";
+    RunCapturePass(ctx);
+    reason.apply();
+    Recapture();
+    EXPECT_THAT(Zoomed(), Contains(u"A-102.dwg"));
+  }
+}
+
+TEST_F(ChangedOnlyTest, CaptureAllCapturesEveryDrawingAndRenewsItsEntry) {
+  RunCapturePass(ctx);
+  ctx.captureAll = true;
+  Recapture();
+  EXPECT_EQ(Zoomed().size(), 3u);
+}
+
+TEST_F(ChangedOnlyTest, WithoutACacheNoVariableOfTheFileIsAsked) {
+  ctx.cache = nullptr;
+  RunCapturePass(ctx);
+  EXPECT_THAT(cad.received, Not(Contains(u"'SETVAR DBMOD\r")));
+  EXPECT_FALSE(sys.files.files.count(kCachePath));
+}
+
+TEST_F(ChangedOnlyTest, StartShowsTheCachedDrawingsSortedSendingNothing) {
+  RunCapturePass(ctx);
+  const auto captured = Cells();
+  // A restarted program: its list is empty and its cache comes from the file.
+  docs.clear();
+  bitmaps.clear();
+  cad.received.clear();
+  CaptureCache loaded = LoadCaptureCache(sys.files);
+  ctx.cache = &loaded;
+  const std::vector<Hwnd> shown = ShowCachedDrawings(ctx);
+  EXPECT_EQ(shown.size(), 3u);
+  EXPECT_TRUE(cad.received.empty());
+  EXPECT_EQ(Cells(), captured);
+}
+
+TEST_F(ChangedOnlyTest, StartLeavesOutAThumbnailWhoseCaptionTwoEntriesShare) {
+  RunCapturePass(ctx);
+  CacheEntry other = *cache.Find(kFolder + u"A-101.dwg");
+  other.path = u"D:\\other\\A-101.dwg";
+  cache.Put(other);
+  docs.clear();
+  bitmaps.clear();
+  ShowCachedDrawings(ctx);
+  for (std::size_t p = 0; p < docs.size(); ++p) {
+    EXPECT_EQ(ThumbnailOf(docs, bitmaps, p) == nullptr, docs[p].Name == u"A-101.dwg") << p;
+  }
+}
+
+TEST_F(ChangedOnlyTest, ADamagedCacheFileIsAnEmptyCache) {
+  sys.files.files[kCachePath] = "SMCACHE garbage";
+  EXPECT_TRUE(LoadCaptureCache(sys.files).Empty());
+  RunCapturePass(ctx);
+  EXPECT_TRUE(ReadCacheFile(sys.files.files[kCachePath]).has_value());
+}
+
+}  // namespace
+}  // namespace sm

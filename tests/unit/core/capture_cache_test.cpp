@@ -1,0 +1,152 @@
+#include "core/capture_cache.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <functional>
+#include <string>
+
+namespace sm {
+namespace {
+
+CacheEntry Entry(const WString& path, std::uint32_t seed, int width = 24, int height = 16) {
+  CacheEntry e;
+  e.path = path;
+  e.caption = path.substr(path.find_last_of(u'\\') + 1);
+  e.comment = u"A-10" + WString(1, static_cast<char16_t>(u'0' + seed % 10));
+  e.recorded = RecordedCapture{static_cast<std::int32_t>(seed % 2) * 16, FileStamp{1000 + seed, 2000 + seed},
+                               CaptureKey{width, height, 0.125, true, u"TITLE", u"ZSHEET"}};
+  e.thumbnail.SetSize(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) e.thumbnail.SetPixel(x, y, (seed * 2654435761u) ^ static_cast<std::uint32_t>(x * 31 + y));
+  return e;
+}
+
+WString Numbered(const char16_t* prefix, std::uint32_t n) {
+  WString s = prefix;
+  for (char c : std::to_string(n)) s += static_cast<char16_t>(c);
+  return s + u".dwg";
+}
+
+// The file's last four bytes are a CRC-32 of what precedes them.
+void Reseal(std::string& b) {
+  b.resize(b.size() - 4);
+  const auto crc = static_cast<std::uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(b.data()), static_cast<uInt>(b.size())));
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(crc >> (8 * i)));
+}
+
+void ExpectSameEntry(const CacheEntry& a, const CacheEntry& b) {
+  EXPECT_EQ(a.path, b.path);
+  EXPECT_EQ(a.caption, b.caption);
+  EXPECT_EQ(a.comment, b.comment);
+  EXPECT_EQ(a.recorded.dbmodAtCapture, b.recorded.dbmodAtCapture);
+  EXPECT_EQ(a.recorded.stamp, b.recorded.stamp);
+  EXPECT_EQ(a.recorded.key, b.recorded.key);
+  EXPECT_EQ(a.thumbnail, b.thumbnail);
+}
+
+TEST(CaptureCacheFile, RoundTripKeepsEveryFieldAndTheOrderOfRecency) {
+  CaptureCache cache;
+  cache.Put(Entry(u"C:\\図面 (2024)\\A-101.dwg", 1));
+  cache.Put(Entry(u"C:\\x=y\\A-102.dwg", 2));
+  CacheEntry noThumb = Entry(u"C:\\a\\A-103.dwg", 3);
+  noThumb.thumbnail = Bitmap();
+  cache.Put(noThumb);
+  cache.Put(Entry(u"C:\\図面 (2024)\\A-101.dwg", 4));  // renewed: now the most recent
+  const auto read = ReadCacheFile(WriteCacheFile(cache));
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->Entries().size(), 3u);
+  ExpectSameEntry(*read->Find(u"C:\\図面 (2024)\\A-101.dwg"), Entry(u"C:\\図面 (2024)\\A-101.dwg", 4));
+  ExpectSameEntry(*read->Find(u"C:\\x=y\\A-102.dwg"), Entry(u"C:\\x=y\\A-102.dwg", 2));
+  ExpectSameEntry(*read->Find(u"C:\\a\\A-103.dwg"), noThumb);
+  EXPECT_GT(read->Find(u"C:\\図面 (2024)\\A-101.dwg")->sequence, read->Find(u"C:\\a\\A-103.dwg")->sequence);
+  EXPECT_GT(read->Find(u"C:\\a\\A-103.dwg")->sequence, read->Find(u"C:\\x=y\\A-102.dwg")->sequence);
+  EXPECT_EQ(read->Find(u"C:\\nothing.dwg"), nullptr);
+}
+
+TEST(CaptureCacheFile, AnEmptyCacheRoundTrips) {
+  const auto read = ReadCacheFile(WriteCacheFile(CaptureCache{}));
+  ASSERT_TRUE(read.has_value());
+  EXPECT_TRUE(read->Empty());
+}
+
+TEST(CaptureCacheFile, CaptionsMatchOnlyWhereOneEntryHasThem) {
+  CaptureCache cache;
+  cache.Put(Entry(u"C:\\a\\A-101.dwg", 1));
+  cache.Put(Entry(u"C:\\b\\A-101.dwg", 2));
+  cache.Put(Entry(u"C:\\a\\A-102.dwg", 3));
+  EXPECT_EQ(cache.WithCaption(u"A-101.dwg").size(), 2u);
+  EXPECT_EQ(cache.WithCaption(u"A-102.dwg").size(), 1u);
+  EXPECT_EQ(cache.WithCaption(u"A-103.dwg").size(), 0u);
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(std::string&)> damage;
+};
+
+class CaptureCacheDamage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(CaptureCacheDamage, IsIgnoredWhole) {
+  CaptureCache cache;
+  cache.Put(Entry(u"C:\\a\\A-101.dwg", 1));
+  cache.Put(Entry(u"C:\\a\\A-102.dwg", 2));
+  std::string bytes = WriteCacheFile(cache);
+  ASSERT_TRUE(ReadCacheFile(bytes).has_value());
+  GetParam().damage(bytes);
+  EXPECT_FALSE(ReadCacheFile(bytes).has_value()) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, CaptureCacheDamage,
+    ::testing::Values(DamageCase{"empty", [](std::string& b) { b.clear(); }},
+                      DamageCase{"truncated in the middle", [](std::string& b) { b.resize(b.size() / 2); }},
+                      DamageCase{"last byte missing", [](std::string& b) { b.pop_back(); }},
+                      DamageCase{"a byte flipped", [](std::string& b) { b[b.size() / 2] ^= 0x40; }},
+                      DamageCase{"bytes appended", [](std::string& b) { b += "xx"; }},
+                      DamageCase{"foreign file", [](std::string& b) { b.replace(0, 8, "PK\x03\x04zzzz"); Reseal(b); }},
+                      DamageCase{"count beyond its entries", [](std::string& b) { b[12] = 3; Reseal(b); }},
+                      DamageCase{"thumbnail data cut", [](std::string& b) { b.erase(b.size() - 10, 6); Reseal(b); }},
+                      DamageCase{"an INI file", [](std::string& b) { b = "[Vornshot]\r\nSyncFlag=1\r\n"; }},
+                      DamageCase{"a newer version", [](std::string& b) { b[8] = 2; Reseal(b); }}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(CaptureCacheFile, KeepsTheFiveHundredMostRecentPaths) {
+  CaptureCache cache;
+  for (std::uint32_t i = 0; i < 510; ++i) cache.Put(Entry(Numbered(u"C:\\d\\a", i), i, 2, 2));
+  const auto read = ReadCacheFile(WriteCacheFile(cache));
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->Entries().size(), kCacheMaxEntries);
+  EXPECT_EQ(read->Find(u"C:\\d\\a9.dwg"), nullptr);
+  EXPECT_NE(read->Find(u"C:\\d\\a10.dwg"), nullptr);
+  EXPECT_NE(read->Find(u"C:\\d\\a509.dwg"), nullptr);
+}
+
+TEST(CaptureCacheFile, StaysWithinItsSizeDroppingTheOldest) {
+  // Noise does not compress: each 1024 x 512 thumbnail takes about 2 MiB in the file.
+  CaptureCache cache;
+  for (std::uint32_t i = 0; i < 20; ++i) {
+    CacheEntry e = Entry(u"C:\\big\\" + WString(1, static_cast<char16_t>(u'A' + i)) + u".dwg", i, 1024, 512);
+    std::uint32_t state = i * 7919 + 1;
+    for (int k = 0; k < 1024 * 512; ++k) {
+      state = state * 1664525u + 1013904223u;
+      e.thumbnail.Pixels()[k] = state;
+    }
+    cache.Put(std::move(e));
+  }
+  const std::string bytes = WriteCacheFile(cache);
+  EXPECT_LE(bytes.size(), kCacheMaxBytes);
+  const auto read = ReadCacheFile(bytes);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_LT(read->Entries().size(), 20u);
+  EXPECT_GT(read->Entries().size(), 10u);
+  EXPECT_NE(read->Find(u"C:\\big\\T.dwg"), nullptr);  // the newest
+  EXPECT_EQ(read->Find(u"C:\\big\\A.dwg"), nullptr);  // the oldest
+}
+
+TEST(CaptureCacheFile, PathBesideTheExecutable) {
+  EXPECT_EQ(CachePathFor(u"C:\\Tools\\Sheetmosaic.exe"), u"C:\\Tools\\Sheetmosaic.cache");
+}
+
+}  // namespace
+}  // namespace sm

@@ -1,0 +1,54 @@
+#include "core/unchanged_rule.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace sm {
+namespace {
+
+CaptureKey Key() { return CaptureKey{240, 168, 0.25, true, u"TITLE", u"ZSHEET"}; }
+
+RecordedCapture Recorded() { return RecordedCapture{0, FileStamp{1000, 555}, Key()}; }
+
+DrawingNow Now() { return DrawingNow{16, FileStamp{1000, 555}}; }
+
+struct RuleCase {
+  const char* name;
+  std::function<void(RecordedCapture&, DrawingNow&, CaptureKey&)> change;
+  bool unchanged;
+};
+
+class UnchangedRuleTable : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(UnchangedRuleTable, EachConditionAloneForcesACapture) {
+  RecordedCapture recorded = Recorded();
+  DrawingNow now = Now();
+  CaptureKey key = Key();
+  GetParam().change(recorded, now, key);
+  EXPECT_EQ(IsUnchanged(recorded, now, key), GetParam().unchanged) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, UnchangedRuleTable,
+    ::testing::Values(
+        RuleCase{"all as recorded", [](auto&, auto&, auto&) {}, true},
+        RuleCase{"window and view bits", [](auto& r, auto& n, auto&) { n.dbmod = 8 | 16; r.dbmodAtCapture = 24; }, true},
+        RuleCase{"objects modified now", [](auto&, auto& n, auto&) { n.dbmod = 1 | 16; }, false},
+        RuleCase{"symbol tables modified now", [](auto&, auto& n, auto&) { n.dbmod = 2; }, false},
+        RuleCase{"variables modified now", [](auto&, auto& n, auto&) { n.dbmod = 4; }, false},
+        RuleCase{"fields modified now", [](auto&, auto& n, auto&) { n.dbmod = 32; }, false},
+        RuleCase{"DBMOD unreadable", [](auto&, auto& n, auto&) { n.dbmod.reset(); }, false},
+        RuleCase{"modified when recorded", [](auto& r, auto&, auto&) { r.dbmodAtCapture = 1; }, false},
+        RuleCase{"file missing", [](auto&, auto& n, auto&) { n.stamp.reset(); }, false},
+        RuleCase{"size", [](auto&, auto& n, auto&) { n.stamp->size = 1001; }, false},
+        RuleCase{"last write", [](auto&, auto& n, auto&) { n.stamp->lastWrite = 556; }, false},
+        RuleCase{"BmpWidth", [](auto&, auto&, auto& k) { k.BmpWidth = 241; }, false},
+        RuleCase{"BmpHeight", [](auto&, auto&, auto& k) { k.BmpHeight = 167; }, false},
+        RuleCase{"zoom factor", [](auto&, auto&, auto& k) { k.zoomFactor = 0.2501; }, false},
+        RuleCase{"CmtGetFlag", [](auto&, auto&, auto& k) { k.CmtGetFlag = false; }, false},
+        RuleCase{"block name", [](auto&, auto&, auto& k) { k.BlkName = u"title"; }, false},
+        RuleCase{"attribute name", [](auto&, auto&, auto& k) { k.AttName = u"ZITEM9"; }, false}));
+
+}  // namespace
+}  // namespace sm
