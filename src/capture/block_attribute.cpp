@@ -8,36 +8,47 @@ namespace sm {
 
 WString DxfPathFor(Files& files) { return ReplaceExtension(files.ExecutablePath(), u".dxf"); }
 
-WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStringView BlkName,
-                               WStringView AttName) {
+TitleBlockFields ScanTitleBlockFile(ReadOnlyFiles& files, const WString& path, WStringView BlkName,
+                                    WStringView AttName, const std::vector<WString>& extraTags) {
   std::string error;
   const std::unique_ptr<ByteSource> reader = files.OpenRead(path, error);
   if (!reader) throw DxfReadError("cannot read " + ToUtf8(path) + ": " + error);
   try {
-    return ScanBlockAttribute(*reader, BlkName, AttName,
-                              [&files](std::string_view ansi) { return files.DecodeAnsi(ansi); });
+    return ScanTitleBlock(*reader, BlkName, AttName, extraTags,
+                          [&files](std::string_view ansi) { return files.DecodeAnsi(ansi); });
   } catch (const FileError& e) {
     throw DxfReadError("cannot read " + ToUtf8(path) + ": " + e.what);
   }
 }
 
+WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStringView BlkName,
+                               WStringView AttName) {
+  return ScanTitleBlockFile(files, path, BlkName, AttName, {}).sheetNumber;
+}
+
 WString GetBlockAttribute(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName) {
-  if (BlkName.empty() || AttName.empty()) return WString();
+  return GetTitleBlockFields(link, files, BlkName, AttName, {}).sheetNumber;
+}
+
+TitleBlockFields GetTitleBlockFields(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName,
+                                     const std::vector<WString>& extraTags) {
+  const TitleBlockFields none{WString(), std::vector<WString>(extraTags.size())};
+  if (BlkName.empty() || AttName.empty()) return none;
   const WString path = DxfPathFor(files);
   // A file that outlives the delete (held open by an unfinished export, or read-only)
   // may come from any drawing, and whatever stands there after the wait cannot be told
   // apart from this drawing's export. The commands still go out as always; only the
   // reading is skipped.
   const bool oldExportRemains = !files.Delete(path) && files.IsFile(path);
-  if (!link.ActivateAcad()) return WString();
+  if (!link.ActivateAcad()) return none;
   // FILEDIA 0 makes the export read its file name from the command line; the answers
   // after the name choose the 2004 format with 16 decimal places.
   link.SendCommand(u"\003FILEDIA 0\r");
   link.SendCommand(u"DXFOUT\r" + path + u"\r" + u"V 2004 16" + u"\r");
   link.SendTypedAhead(u"'FILEDIA 1\r");
   link.Pacing().AfterExport(files, path);
-  if (oldExportRemains || !files.IsFile(path)) return WString();
-  return ScanBlockAttributeFile(files, path, BlkName, AttName);
+  if (oldExportRemains || !files.IsFile(path)) return none;
+  return ScanTitleBlockFile(files, path, BlkName, AttName, extraTags);
 }
 
 }  // namespace sm

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/dxf_scan.h"
 #include "core/text.h"
 #include "link/acad_link.h"
 #include "platform/services.h"
@@ -24,6 +25,16 @@ WString DxfPathFor(Files& files);
 // line that is not an integer.
 WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStringView BlkName,
                                WStringView AttName);
+
+// The same, also reading the attributes tagged extraTags of the reference that gives the
+// sheet number, in the same pass over the file.
+TitleBlockFields ScanTitleBlockFile(ReadOnlyFiles& files, const WString& path, WStringView BlkName,
+                                    WStringView AttName, const std::vector<WString>& extraTags);
+
+// The title-block fields of the active drawing: the sheet number as GetBlockAttribute gives
+// it and one value per extra tag (all empty when nothing was read). Raises as GetBlockAttribute.
+TitleBlockFields GetTitleBlockFields(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName,
+                                     const std::vector<WString>& extraTags);
 
 // The value of the first matching attribute, or empty. Raises DxfReadError, or
 // DxfFormatError for a group-code line that is not an integer.

@@ -7,6 +7,8 @@
 #include "core/capture_geometry.h"
 #include "core/dxf_scan.h"
 #include "core/grid_layout.h"
+#include "core/sheet_list.h"
+#include "core/sheet_list_order.h"
 #include "core/window_tests.h"
 #include "link/synced_pacer.h"
 
@@ -108,14 +110,22 @@ void CaptureDrawing(CaptureContext& ctx, const CaptureGeometry& g, std::size_t i
   if (stop.Asked() || !ctx.settings.CmtGetFlag) return;
   // A file the reader cannot use costs only this drawing's attribute.
   try {
-    doc.Comment = GetBlockAttribute(link, ctx.os.files, ctx.fields.BlkName, ctx.fields.AttName);
+    TitleBlockFields read = GetTitleBlockFields(link, ctx.os.files, ctx.fields.BlkName, ctx.fields.AttName,
+                                                ParseIndexAttNames(ctx.settings.IndexAttNames));
+    doc.Comment = std::move(read.sheetNumber);
+    doc.Fields = std::move(read.extras);
   } catch (const DxfReadError&) {
     doc.Comment.clear();
+    doc.Fields.clear();
   } catch (const DxfFormatError&) {
     doc.Comment.clear();
+    doc.Fields.clear();
   }
   // A stop inside the export's pause may have cut it short of a complete file.
-  if (stop.Asked()) doc.Comment.clear();
+  if (stop.Asked()) {
+    doc.Comment.clear();
+    doc.Fields.clear();
+  }
 }
 
 void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g) {
@@ -130,7 +140,7 @@ void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g) {
     }
   }
   win.MdiActivate(ctx.link.MdiClientWnd, previous);
-  SortDwgDocs(ctx.DwgDocs);
+  SortDwgDocs(ctx.DwgDocs, ctx.settings.SortMode, ctx.settings.DisciplineOrder);
   ctx.ui.ClearComboItems();
   for (std::size_t i = 0; i < ctx.DwgDocs.size(); ++i) {
     ctx.ui.AddComboItem(ComboItemText(ctx.DwgDocs[i]), static_cast<std::int32_t>(i));

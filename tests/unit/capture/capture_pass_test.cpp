@@ -113,7 +113,7 @@ TEST_F(CapturePassTest, NoCadProgramEndsRightAfterReleasingTheThumbnails) {
   FakeSystem empty;
   FakeUi otherUi{empty};
   AcadLink otherLink{empty.windows, empty.clock};
-  docs = {{0, u"old.dwg", u"", 0}};
+  docs = {{0, u"old.dwg", u"", 0, {}}};
   bitmaps.push_back(std::make_unique<Bitmap>(4, 4));
   ui.items = {{u":old.dwg", 0}};
   CaptureContext c{empty.services, otherLink, otherUi, docs, bitmaps, settings, fields};
