@@ -3,11 +3,15 @@
 // grid, with the handlers that keep the grid, the list and the CAD program in step.
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "capture/capture_context.h"
 #include "capture/capture_ui.h"
 #include "core/drawing_list.h"
 #include "core/form_fields.h"
 #include "core/grid_layout.h"
+#include "core/sheet_list_order.h"
 #include "core/shot_settings.h"
 #include "core/type_ahead.h"
 #include "link/acad_link.h"
@@ -57,7 +61,7 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   forms::Label Label1;
   forms::DrawGrid DrawGrid1;
   forms::PopupMenu PopupMenu1;
-  forms::MenuItem N2, N1, N3, N4, N5, N6, N7, N8;
+  forms::MenuItem N2, N1, N3, N4, N5, N6, N7, N8, N9, N10, N11, N12, N13, N14;
 
   // Handlers of the design.
   void FormCreate();
@@ -78,6 +82,11 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   void N5Click();
   void N8Click();
   void N6Click();
+  void N9Click();
+  void N10Click();
+  void N12Click();
+  void N13Click();
+  void N14Click();
 
   // The settings file: read in FormCreate, written in FormDestroy.
   void ReadSettingsFile();
@@ -111,6 +120,14 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   // Moves the grid's current cell to drawing p, the list following it.
   void SelectDrawing(std::int64_t p);
   void PaintDuplicateMark(const CellRect& band);
+  // The drawing index (sheetmosaic_index.cpp).
+  std::vector<WString> IndexTags() const;
+  bool SaveFileBytes(const WString& path, const std::string& bytes);
+  void ChooseSortMode(SheetSortMode mode);
+  void ShowSortMode();
+  WString CellTip(int col, int row);
+  // Set while the whole grid is painted into a picture: no cell is the current one.
+  bool paintingWhole_ = false;
   TypeAhead typeAhead_;
   // The capture pass: running, asked to stop (by the button, Esc or closing the window),
   // and a close that waits for the pass's end.
