@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/grid_layout.h"
-#include "core/settings_file.h"
+#include "core/save_failure.h"
 #include "core/sheet_list.h"
 #include "core/sheet_list_csv.h"
 #include "core/sheet_list_order.h"
@@ -34,8 +34,7 @@ bool TForm2::SaveFileBytes(const WString& path, const std::string& bytes) {
   Win32Files files;
   std::string error;
   if (files.ReplaceAll(path, bytes, error)) return true;
-  const WString text = WriteFailedMessage(path) + u"\r\n" + FromUtf8(error);
-  MessageBoxW(Handle(), win32::Wide(text), L"Sheetmosaic", MB_OK | MB_ICONERROR);
+  MessageBoxW(Handle(), win32::Wide(SaveFailedMessage(path, error)), L"Sheetmosaic", MB_OK | MB_ICONERROR);
   return false;
 }
 
@@ -81,8 +80,7 @@ void TForm2::N10Click() {
   } else {
     error = "no memory for a picture of " + std::to_string(size.cx) + " x " + std::to_string(size.cy);
   }
-  const WString text = WriteFailedMessage(path) + u"\r\n" + FromUtf8(error);
-  MessageBoxW(Handle(), win32::Wide(text), L"Sheetmosaic", MB_OK | MB_ICONERROR);
+  MessageBoxW(Handle(), win32::Wide(SaveFailedMessage(path, error)), L"Sheetmosaic", MB_OK | MB_ICONERROR);
 }
 
 void TForm2::N12Click() { ChooseSortMode(SheetSortMode::Text); }

@@ -157,7 +157,7 @@ class DrawingIndexTest(unittest.TestCase):
         try:
             self.save_as("一覧を保存...", path)
             texts = self.message_after_failed_save(path)
-            self.assertTrue(any("に書き込めません" in t and "read-only" in t for t in texts), texts)
+            self.assertTrue(any("に書き込めません" in t and "読み取り専用" in t for t in texts), texts)
         finally:
             os.chmod(path, stat.S_IRUSR | stat.S_IWUSR)
         with open(path, "rb") as f:
@@ -170,7 +170,7 @@ class DrawingIndexTest(unittest.TestCase):
             self.assertIn(b'"held"', holder.stdout.readline())
             self.save_as("一覧を保存...", path)
             texts = self.message_after_failed_save(path)
-            self.assertTrue(any("に書き込めません" in t for t in texts), texts)
+            self.assertTrue(any("に書き込めません" in t and "他のプログラムで開かれている" in t for t in texts), texts)
         finally:
             holder.stdin.close()
             holder.wait(timeout=60)
