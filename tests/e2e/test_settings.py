@@ -21,7 +21,7 @@ ALL_KEYS = {
     "Form": ["Top", "Left", "Width", "Height"],
     "Vorn": ["BlkName1", "BlkName2", "AttName1", "AttName2", "AttFlag1", "AttFlag2", "ActiveFlag",
              "LispFileName", "LispCmdName", "LispCommand"],
-    "Vornshot": ["CmtDispFlag", "CmtGetFlag", "SyncFlag"],
+    "Vornshot": ["CmtDispFlag", "CmtGetFlag", "SyncFlag", "IndexAttNames", "SortMode", "DisciplineOrder"],
 }
 
 
@@ -144,6 +144,8 @@ class FirstStartTest(SettingsCase):
                              ["TITLE", "TITLE", "ZSHEET", "ZITEM9", "1", "0", "1"])
             self.assertEqual([values["Vornshot", k] for k in ("CmtDispFlag", "CmtGetFlag", "SyncFlag")],
                              ["0", "1", "0"])
+            self.assertEqual([values["Vornshot", k] for k in ("IndexAttNames", "SortMode", "DisciplineOrder")],
+                             ["", "0", "G,H,V,B,C,L,S,A,I,Q,F,P,D,M,E,W,T,R,X,Z,O"])
 
 
 class HandEditedFileTest(SettingsCase):
