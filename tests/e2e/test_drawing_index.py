@@ -16,7 +16,7 @@ import context_menu  # noqa: E402
 
 SHEETS = ["A-101.dxf", "A-102.dxf", "A-103.dxf", "A-201.dxf", "S-101.dxf", "J-101.dxf"]
 INI = "[Vornshot]\r\nIndexAttNames= ZTITLE , ZITEM9\r\n"
-# The order of today's sort (the filled numbers as text), of natural order and of
+# The order of the standard sort (the filled numbers as text), of natural order and of
 # discipline order (S before A, then natural order; no number last).
 TEXT_ORDER = ["A-103.dwg", "J-101.dwg", "A-101.dwg", "A-102.dwg", "A-201.dwg", "S-101.dwg"]
 NATURAL_ORDER = ["A-101.dwg", "A-102.dwg", "A-201.dwg", "S-101.dwg", "J-101.dwg", "A-103.dwg"]
