@@ -12,7 +12,10 @@ missing from the drop-down list.
 Runs the real Sheetmosaic.exe and cadsim.exe under Wine on an Xvfb display of its own
 (build them first: scripts/build). Not part of the test run.
 
-    python3 bench/capture_synced.py [light] [heavy]     (default: both)
+    python3 bench/capture_synced.py [light] [heavy] [languages]     (default: light heavy)
+
+"languages" runs the light set with SyncFlag against the Japanese simulator and against the
+English one (`--text-window en`) and gives the ratio of their wall times.
 
 One run on a shared two-core machine (load average about 4), seed 3:
 
@@ -23,6 +26,12 @@ One run on a shared two-core machine (load average about 4), seed 3:
     heavy  fixed    10     26297     45581       0.58     10       10
     heavy  sync     10     49030     45581       1.08      0        0
     heavy  sync/fixed wall time: 1.86
+
+With "languages", one run (load average about 8.6), seed 3:
+
+    light  sync-ja   20     21864     13131       1.67      0        0
+    light  sync-en   20     23570     13131       1.79      0        0
+    light  en/ja wall time (SyncFlag): 1.08
 
 "busy ms" counts the simulator's timed work only (not Wine's own painting and message
 handling), so wall/busy above 1 is the messaging and the checks: the prompt reads, the two
@@ -43,10 +52,10 @@ HEAVY = ("heavy", ["A-101.dxf", "A-102.dxf"], 5,
          ["--redraw", "400-1200", "--activation", "300-900", "--export-time", "1000-3000"])
 
 
-def measure(label, sheets, copies, timing, synced):
+def measure(label, sheets, copies, timing, synced, cad_options=()):
     n = len(sheets) * copies
     with Session("capture_synced_%s_%s" % (label, "sync" if synced else "fixed")) as s:
-        rig = CaptureRig(s, sheets, ["--copies", str(copies), "--active", "0", "--seed", "3", *timing],
+        rig = CaptureRig(s, sheets, ["--copies", str(copies), "--active", "0", "--seed", "3", *timing, *cad_options],
                          ini="[Vornshot]\r\nSyncFlag=%d\r\n" % (1 if synced else 0))
         before = len(rig.events())
         rig.capture(expected_items=n, timeout=120 + n * 20)
@@ -81,6 +90,17 @@ def main():
         print("%-6s %-6s %4s %9s %9s %10s %6s %8s" % ("set", "mode", "N", "wall ms", "busy ms", "wall/busy",
                                                      "stale", "missing"))
         chosen = sys.argv[1:] or ["light", "heavy"]
+        if "languages" in chosen:
+            _, sheets, copies, timing = LIGHT
+            walls = {}
+            for language in ("ja", "en"):
+                n, wall, busy_ms, stale, missing = measure("light_" + language, sheets, copies, timing, True,
+                                                           ["--text-window", language])
+                walls[language] = wall
+                print("%-6s %-6s %4d %9d %9d %10.2f %6d %8d" % ("light", "sync-" + language, n, wall, busy_ms,
+                                                              wall / max(busy_ms, 1), stale, missing))
+                sys.stdout.flush()
+            print("light  en/ja wall time (SyncFlag): %.2f" % (walls["en"] / walls["ja"]))
         for label, sheets, copies, timing in (s for s in (LIGHT, HEAVY) if s[0] in chosen):
             walls = {}
             for synced in (False, True):

@@ -62,25 +62,27 @@ class Host : public cadsim::CommandHost {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  // A first byte of 0x01 closes the drawing: commands then meet no active document.
+  // A first byte of 0x01 closes the drawing: commands then meet no active document. One of
+  // 0x02 has the command line speak English.
   const bool withDrawing = bytes.empty() || bytes[0] != '\x01';
+  const auto language = !bytes.empty() && bytes[0] == '\x02' ? cadsim::Language::English : cadsim::Language::Japanese;
   const sm::WString keys = sm::FromUtf8(bytes);
 
   Host host(withDrawing);
-  cadsim::CommandLine line(host);
+  cadsim::CommandLine line(host, language);
   line.Type(keys);
   Host::CheckView(host.doc);
   Check(line.FileDia() == 0 || line.FileDia() == 1);
 
   Host split(withDrawing);
-  cadsim::CommandLine splitLine(split);
+  cadsim::CommandLine splitLine(split, language);
   const std::size_t cut = keys.size() / 2;
   splitLine.Type(sm::WStringView(keys).substr(0, cut));
   splitLine.Type(sm::WStringView(keys).substr(cut));
   Check(splitLine.PromptLine() == line.PromptLine() && splitLine.History() == line.History());
 
   line.Type(u"\003");
-  Check(line.PromptLine() == cadsim::CommandLine::kCommandPrompt);
+  Check(line.PromptLine() == line.CommandPrompt());
   if (!withDrawing) return 0;
 
   // What the capture pass asks, read the way the capture pass reads it.
@@ -93,6 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   line.Type(u"'SETVAR LIMMIN\r");
   Check(sm::PromptValue(line.PromptLine()) == cadsim::FormatPoint(host.doc.limMin));
   line.Type(u"\003");
-  Check(line.PromptLine() == cadsim::CommandLine::kCommandPrompt);
+  Check(line.PromptLine() == line.CommandPrompt());
   return 0;
 }

@@ -18,6 +18,8 @@ TitleBlockFields ScanTitleBlockFile(ReadOnlyFiles& files, const WString& path, W
                           [&files](std::string_view ansi) { return files.DecodeAnsi(ansi); });
   } catch (const FileError& e) {
     throw DxfReadError("cannot read " + ToUtf8(path) + ": " + e.what);
+  } catch (const DxfLineTooLong& e) {
+    throw DxfReadError(ToUtf8(path) + ": " + e.what());
   }
 }
 

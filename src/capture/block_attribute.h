@@ -11,7 +11,8 @@
 
 namespace sm {
 
-// The exported file exists but could not be opened or read.
+// The exported file exists but could not be opened or read, or has a line longer than
+// the streaming reader takes (StreamLines::kMaxLineBytes).
 struct DxfReadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -21,7 +22,8 @@ WString DxfPathFor(Files& files);
 
 // The attribute scan over the file at path, opened through files and read through one
 // small buffer as it goes: the one read path of the capture and of dxfscan. Raises
-// DxfReadError when the file cannot be opened or read, DxfFormatError for a group-code
+// DxfReadError when the file cannot be opened or read or has a line longer than the
+// reader's bound, DxfFormatError for a group-code
 // line that is not an integer.
 WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStringView BlkName,
                                WStringView AttName);

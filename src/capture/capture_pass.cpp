@@ -128,12 +128,13 @@ void CaptureDrawing(CaptureContext& ctx, const CaptureGeometry& g, std::size_t i
   }
 }
 
-void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g) {
+void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g, bool onFixedPauses) {
   auto& win = ctx.os.windows;
   const Hwnd previous = win.MdiGetActive(ctx.link.MdiClientWnd);
   PassStop stop(ctx.ui);
   {
     PassScope scope(ctx, stop);
+    if (onFixedPauses) ctx.ui.PassOnFixedPauses();
     for (std::size_t i = 0; i < ctx.DwgDocs.size() && !stop.Asked(); ++i) {
       ctx.ui.PassWorksOn(static_cast<std::int32_t>(i), ctx.DwgDocs[i].Name);
       CaptureDrawing(ctx, g, i, stop);
@@ -183,7 +184,7 @@ void RunCapturePass(CaptureContext& ctx) {
   if (!g) return;
   win.SetCursorPos(g->X0 + 1, g->Y0 + 1);
   try {
-    CaptureDrawings(ctx, *g);
+    CaptureDrawings(ctx, *g, pacing.FellBack());
   } catch (...) {
     // Whatever went wrong with the CAD program mid-pass, the user gets the main window back.
   }

@@ -39,6 +39,9 @@ class CaptureUi {
   virtual void PassStarted(std::int32_t total) = 0;
   // Drawing `done` (0-based, capture order) is the one being worked on now.
   virtual void PassWorksOn(std::int32_t done, const WString& caption) = 0;
+  // The pass was asked to wait for the CAD program but goes by the fixed pauses, as its
+  // prompt cannot be read or is not idle at the start. Told right after PassStarted.
+  virtual void PassOnFixedPauses() = 0;
   // The thumbnail of list entry `index` has just been grabbed (the list is in capture order).
   virtual void PassGrabbed(std::int32_t index) = 0;
   virtual void PassEnded() = 0;

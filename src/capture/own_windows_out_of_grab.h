@@ -2,7 +2,9 @@
 // The program's main window stays on top, often right over the CAD view. For as long as
 // this guard lives, none of the program's own windows shows in a screen area: each one
 // over it is left out of screen copies where Windows can do that, otherwise stepped just
-// off the area; at the end each is taken back in or put back exactly where it stood.
+// off the area, keeping to its monitor; at the end each is taken back in or put back
+// exactly where it stood, at its size (a window that went onto a monitor of another DPI
+// came back from it resized by Windows).
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +27,7 @@ class OwnWindowsOutOfGrab {
 
   struct Moved {
     Hwnd wnd;
-    std::int32_t left, top;
+    ScreenRect rect;  // where it stood, with its size
   };
   WindowServices& windows_;
   std::vector<Hwnd> excluded_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace sm {
 
@@ -20,6 +21,11 @@ std::size_t AfterLastLineEnd(const char* buf, std::size_t n) {
 
 }  // namespace
 
+DxfLineTooLong::DxfLineTooLong(std::size_t start)
+    : std::runtime_error("a line longer than " + std::to_string(StreamLines::kMaxLineBytes) +
+                         " bytes (from byte " + std::to_string(start) + ")"),
+      startByte(start) {}
+
 StreamLines::StreamLines(ByteSource& source, std::size_t skip, std::size_t chunk)
     : source_(source), skip_(skip), buffer_(new char[chunk]), capacity_(chunk) {
   Start();
@@ -31,7 +37,7 @@ void StreamLines::Restart() {
 }
 
 void StreamLines::Start() {
-  filled_ = cut_ = 0;
+  filled_ = cut_ = passed_ = 0;
   toSkip_ = skip_;
   lastPiece_ = false;
   lines_ = ByteLines(std::string_view(), false);
@@ -41,15 +47,18 @@ void StreamLines::Advance() {
   char* buf = buffer_.get();
   filled_ -= cut_;
   std::memmove(buf, buf + cut_, filled_);
+  passed_ += cut_;
   cut_ = 0;
   for (;;) {
     if (filled_ == capacity_) {
-      // A line longer than the buffer: make room for it.
-      std::unique_ptr<char[]> larger(new char[capacity_ * 2]);
+      // A line longer than the buffer: make room for it, up to the bound.
+      if (capacity_ >= kMaxLineBytes) throw DxfLineTooLong(passed_);
+      const std::size_t larger_capacity = std::min(capacity_ * 2, kMaxLineBytes);
+      std::unique_ptr<char[]> larger(new char[larger_capacity]);
       std::memcpy(larger.get(), buf, filled_);
       buffer_ = std::move(larger);
       buf = buffer_.get();
-      capacity_ *= 2;
+      capacity_ = larger_capacity;
     }
     const std::size_t got = source_.Read(buf + filled_, capacity_ - filled_);
     if (got == 0) {

@@ -14,8 +14,16 @@ WideRect Extent(const PixelBox& box) {
   return {box.left, box.top, std::int64_t{box.left} + box.width, std::int64_t{box.top} + box.height};
 }
 
-bool Overlaps(const WideRect& a, const PixelRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+// Whether a piece of the caption bar of the needed width and the caption's full height
+// lies on the work area: their common part is at least that wide and that high.
+bool CaptionReachable(const WideRect& window, const MonitorArea& m) {
+  const std::int64_t width = window.right - window.left;
+  const std::int64_t height = window.bottom - window.top;
+  const std::int64_t need = std::max<std::int64_t>(1, std::min<std::int64_t>(kReachableCaptionWidth, width));
+  const std::int64_t caption = std::max<std::int64_t>(1, std::min<std::int64_t>(m.captionHeight, height));
+  const std::int64_t left = std::max<std::int64_t>(window.left, m.work.left);
+  const std::int64_t right = std::min<std::int64_t>(window.right, m.work.right);
+  return right - left >= need && window.top >= m.work.top && window.top + caption <= m.work.bottom;
 }
 
 // The gap between two rectangles along one axis; 0 when they overlap or touch.
@@ -46,7 +54,7 @@ std::optional<PixelPoint> PlaceOnWorkArea(const PixelBox& box, const std::vector
   if (monitors.empty()) return std::nullopt;
   const WideRect window = Extent(box);
   for (const MonitorArea& m : monitors) {
-    if (Overlaps(window, m.work)) return std::nullopt;
+    if (CaptionReachable(window, m)) return std::nullopt;
   }
   const MonitorArea* nearest = &monitors.front();
   for (const MonitorArea& m : monitors) {

@@ -17,7 +17,12 @@ bool IsIdlePrompt(WStringView cmdLine) {
 }
 
 bool ShowsAnswer(WStringView varName, WStringView cmdLine, WStringView history) {
-  return !PromptValue(cmdLine).empty() || !HistoryValue(varName, LastLine(history)).empty();
+  // The CAD program writes the name in capitals whatever case it was typed in. A value
+  // that follows another name (the prompt of the query before, not yet cancelled) is not
+  // this query's answer.
+  const WString name = UpperAscii(varName);
+  return !PromptValue(TextAfterLast(name, UpperAscii(cmdLine))).empty() ||
+         !HistoryValue(name, UpperAscii(LastLine(history))).empty();
 }
 
 }  // namespace sm

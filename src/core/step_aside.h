@@ -3,6 +3,7 @@
 // cannot simply be left out of the copy: the shortest move that takes it off the grabbed
 // area, so that it stays as close to where the user put it as it can.
 #include <cstdint>
+#include <vector>
 
 #include "core/capture_geometry.h"  // ViewRect
 
@@ -20,5 +21,13 @@ bool Overlaps(const ViewRect& a, const ViewRect& b);
 // straight moves (left, right, up, down, preferred in this order on a tie) after which
 // it no longer does.
 StepOffset StepAsideOffset(const ViewRect& window, const ViewRect& area);
+
+// The same on a desktop of several monitors (their whole areas, in the system's order): the
+// window keeps to its monitor, the one that holds most of it, so that Windows does not give
+// it another monitor's DPI and size. Among the four moves it takes, in this order, the
+// shortest of those after which no more of the window lies off that monitor than before;
+// else of those after which that monitor still holds most of it; else of all four. With
+// no monitor known, or none under the window, the rule above.
+StepOffset StepAsideOffset(const ViewRect& window, const ViewRect& area, const std::vector<ViewRect>& monitors);
 
 }  // namespace sm

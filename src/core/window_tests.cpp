@@ -12,6 +12,10 @@ bool Contains(WStringView text, WStringView part) { return text.find(part) != WS
 
 constexpr WStringView kTitlePrefixes[] = {u"DWG TrueView ", u"AutoCAD ", u"Autodesk "};
 
+// What the text window's title holds in the user-interface languages that are recognised:
+// Japanese and English (the blank is U+0020 in both).
+constexpr WStringView kTextWindowWords[] = {u"テキスト ウィンドウ", u"Text Window"};
+
 }  // namespace
 
 bool IsAcadMainFrame(WStringView title, WStringView cls) {
@@ -34,7 +38,9 @@ bool IsAcadTextWindow(WStringView title, WStringView cls, std::uint32_t pid, std
   }
   if (!prefixed) return false;
   if (!(StartsWith(cls, u"Afx:") && Contains(cls, u":b:"))) return false;
-  if (!Contains(title, u"テキスト ウィンドウ")) return false;
+  bool named = false;
+  for (auto words : kTextWindowWords) named = named || Contains(title, words);
+  if (!named) return false;
   return pid == acadPid;
 }
 

@@ -14,7 +14,8 @@ inline constexpr int kWindowTextCapacity = 255;
 
 bool IsAcadMainFrame(WStringView title, WStringView className);
 
-// `localeEquals` compares two texts of equal length with the user's locale rules.
+// The title holds "テキスト ウィンドウ" or "Text Window" (a Japanese or an English CAD
+// program). `localeEquals` compares two texts of equal length with the user's locale rules.
 bool IsAcadTextWindow(WStringView title, WStringView className, std::uint32_t processId,
                       std::uint32_t acadProcessId,
                       const std::function<bool(WStringView, WStringView)>& localeEquals);

@@ -92,7 +92,7 @@ bool CanWatchPrompt(AcadLink& link) {
 }
 
 PacingScope::PacingScope(AcadLink& link, bool synced)
-    : link_(link), pacer_(link, link.Time()), synced_(synced && CanWatchPrompt(link)) {
+    : link_(link), pacer_(link, link.Time()), asked_(synced), synced_(synced && CanWatchPrompt(link)) {
   if (synced_) link_.UsePacer(&pacer_);
 }
 

@@ -47,10 +47,13 @@ class PacingScope {
   PacingScope(const PacingScope&) = delete;
   PacingScope& operator=(const PacingScope&) = delete;
   bool Synced() const { return synced_; }
+  // Asked to wait for the CAD program, but the pass goes by the fixed pauses.
+  bool FellBack() const { return asked_ && !synced_; }
 
  private:
   AcadLink& link_;
   SyncedPacer pacer_;
+  bool asked_ = false;
   bool synced_ = false;
 };
 

@@ -50,6 +50,10 @@ class WindowServices {
   virtual std::vector<Hwnd> OwnVisibleWindows() = 0;
   // Moves one of them to (left, top) without resizing, activating or re-stacking it.
   virtual bool MoveOwnWindow(Hwnd wnd, std::int32_t left, std::int32_t top) = 0;
+  // Puts one of them at rect, its size included, without activating or re-stacking it.
+  virtual bool PlaceOwnWindow(Hwnd wnd, const ScreenRect& rect) = 0;
+  // The monitors' whole areas in the system's order (a window's DPI is its monitor's).
+  virtual std::vector<ScreenRect> MonitorRects() = 0;
   // Leaves one of them out of screen copies (exclude) or takes it back in. False where
   // Windows cannot do this, or cannot be trusted to.
   virtual bool ExcludeFromScreenCopy(Hwnd wnd, bool exclude) = 0;

@@ -12,6 +12,9 @@ namespace sm {
 namespace {
 constexpr char16_t kCaptureCaption[] = u"キャプチャ";
 constexpr char16_t kStopCaption[] = u"中止";
+// After the drawing's caption while a pass that was asked to wait for the CAD program goes
+// by the fixed pauses: the user sees that the check of the menu entry did not take effect.
+constexpr char16_t kFixedPausesMark[] = u"（固定待ち）";
 
 WString Number(std::int32_t n) { return FromUtf8(std::to_string(n)); }
 }  // namespace
@@ -20,6 +23,7 @@ void TForm2::PassStarted(std::int32_t total) {
   passRunning_ = true;
   stopAsked_ = false;
   passTotal_ = total;
+  passOnFixedPauses_ = false;
   // The CAD program has the keyboard during the pass, so Esc is read from the key state.
   // Reading it once forgets a press from before the pass.
   GetAsyncKeyState(VK_ESCAPE);
@@ -37,9 +41,12 @@ void TForm2::PassStarted(std::int32_t total) {
 
 void TForm2::PassWorksOn(std::int32_t done, const WString& caption) {
   ProgressBar1.SetPosition(done);
-  Label1.SetCaption(Number(done + 1) + u" / " + Number(passTotal_) + u"  " + caption);
+  Label1.SetCaption(Number(done + 1) + u" / " + Number(passTotal_) + u"  " + caption +
+                   (passOnFixedPauses_ ? kFixedPausesMark : u""));
   taskbar_.Show(Handle(), static_cast<unsigned>(done), static_cast<unsigned>(passTotal_));
 }
+
+void TForm2::PassOnFixedPauses() { passOnFixedPauses_ = true; }
 
 void TForm2::PassGrabbed(std::int32_t /*index*/) { DrawGrid1.Invalidate(); }
 

@@ -108,6 +108,7 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   void GridClientToScreen(std::int32_t& x, std::int32_t& y) override;
   void PassStarted(std::int32_t total) override;
   void PassWorksOn(std::int32_t done, const WString& caption) override;
+  void PassOnFixedPauses() override;
   void PassGrabbed(std::int32_t index) override;
   void PassEnded() override;
   bool BetweenSteps() override;
@@ -135,6 +136,7 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   bool stopAsked_ = false;
   bool closeAfterPass_ = false;
   std::int32_t passTotal_ = 0;
+  bool passOnFixedPauses_ = false;  // asked to wait for the CAD program, but it cannot be watched
   forms::TaskbarProgress taskbar_;
   SheetmosaicModule& module_;
   void CreateControls();

@@ -104,9 +104,29 @@ class CadLinkTest(unittest.TestCase):
             self.assertEqual(found[0]["AcadTextWnd"], ready["text_window"])
             self.assertTrue(found[0]["title"].startswith("DWG TrueView "))
 
-    def test_text_window_in_another_language_reads_nothing_but_still_cancels(self):
+    def test_english_text_window_is_found_and_its_answers_read(self):
         with Session("cad_link_english") as s:
-            _, log, _ = self.start_cad(s, "--text-window", "en")
+            _, log, ready = self.start_cad(s, "--text-window", "en", "--title-prefix", "DWG TrueView ")
+            code, found, _ = self.run_probe(s, "find")
+            self.assertEqual(found[0]["AcadTextWnd"], ready["text_window"])
+            self.assertEqual(found[0]["CmdLineCtl"], ready["prompt"])
+            self.assertEqual(s.drv1("window-text", ready["text_window"])["text"][:24], "DWG TrueView Text Window")
+            self.assertEqual(s.drv1("window-text", ready["prompt"])["text"], "Command: ")
+            code, values, _ = self.run_probe(s, "getvar", "SCREENSIZE", "LIMMIN")
+            got = {v["name"]: v["value"] for v in values}
+            self.assertEqual(got["SCREENSIZE"], "%d.0000,%d.0000" % (ready["view_width"], ready["view_height"]))
+            self.assertRegex(got["LIMMIN"], r"^-?\d+\.\d{4},-?\d+\.\d{4}$")
+            self.wait_for_nulls(s, log, 4)
+            self.assertEqual([c["text"] for c in self.events(s, log, "copydata")],
+                             ["'SETVAR SCREENSIZE\r", "\u0003", "'SETVAR LIMMIN\r", "\u0003"])
+            # The history as the English program writes it.
+            history = s.drv1("window-text", ready["history"])["text"].split("\r\n")
+            self.assertIn("SCREENSIZE = %s (read only)" % got["SCREENSIZE"], history)
+            self.assertIn("Enter new value for LIMMIN <%s>: *Cancel*" % got["LIMMIN"], history)
+
+    def test_no_text_window_reads_nothing_but_still_cancels(self):
+        with Session("cad_link_no_text_window") as s:
+            _, log, _ = self.start_cad(s, "--text-window", "none")
             code, found, _ = self.run_probe(s, "find")
             self.assertEqual(found[0]["AcadTextWnd"], 0)
             self.assertEqual(found[0]["CmdLineCtl"], 0)

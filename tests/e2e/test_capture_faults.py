@@ -39,8 +39,8 @@ class CaptureFaultsTest(unittest.TestCase):
 
     def test_unusable_screen_size_ends_the_pass_before_any_zoom(self):
         with Session("capture_unusable") as s:
-            # Without a Japanese text window the read-only SCREENSIZE cannot be read back.
-            rig = CaptureRig(s, ["A-101.dxf"], ["--text-window", "en"])
+            # Without a text window the read-only SCREENSIZE cannot be read back.
+            rig = CaptureRig(s, ["A-101.dxf"], ["--text-window", "none"])
             s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
             s.poll(lambda: len(rig.events("copydata")) >= 2, timeout=30, what="the screen-size query")
             rig.wait_until_idle()  # the pass is over

@@ -1,34 +1,41 @@
 """A capture that waits for the CAD program ("SyncFlag=1") against a simulator with the
 timing of a real one: every thumbnail is the finished picture of its drawing, every sheet
-number is read, and no command reaches a busy prompt except the typed-ahead ones."""
+number is read, and no command reaches a busy prompt except the typed-ahead ones. A pass
+that cannot wait for the CAD program says so on its progress label."""
 import os
+import re
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Session, main  # noqa: E402
-from capture_support import CELL_W, CaptureRig  # noqa: E402
+from capture_support import CAPTURE_BUTTON, CELL_W, CaptureRig, pass_bound_s  # noqa: E402
 
 OPENING = ["A-101.dxf", "A-102.dxf", "A-201.dxf", "S-101.dxf"]
 TYPED_AHEAD = ("'FILEDIA 1\r",)
+LIGHT_TIMING = ("--redraw", "50-200", "--activation", "50-150", "--export-time", "100-300")
+FIXED_PAUSES_MARK = "（固定待ち）"
 
 
 def is_typed_ahead(text):
     return text in TYPED_AHEAD or (text.startswith("\u0003ZOOM ") and text.endswith("X\r"))
 
 
-class SyncedCaptureCase:
-    """One simulator timing; the subclasses give it."""
+class CapturedSheetsCase:
+    """One capture of SHEETS; the subclasses give the simulator's timing and options and
+    whether the capture waits for the CAD program."""
     TIMING = ()
+    CAD_OPTIONS = ()
+    SYNCED = True
     SHEETS = OPENING
 
     @classmethod
     def setUpClass(cls):
         cls.s = Session(cls.NAME).__enter__()
         try:
-            cls.rig = CaptureRig(cls.s, cls.SHEETS, ["--active", "0", "--seed", "3", *cls.TIMING],
-                                 ini="[Vornshot]\r\nSyncFlag=1\r\n")
+            cls.rig = CaptureRig(cls.s, cls.SHEETS, ["--active", "0", "--seed", "3", *cls.TIMING, *cls.CAD_OPTIONS],
+                                 ini="[Vornshot]\r\nSyncFlag=%d\r\n" % (1 if cls.SYNCED else 0))
             cls.rig.capture(expected_items=len(cls.SHEETS), timeout=300)
             cls.s.screenshot("after_capture")
         except BaseException:
@@ -43,20 +50,6 @@ class SyncedCaptureCase:
         texts = [i["text"] for i in self.rig.combo()["items"]]
         names = [os.path.splitext(n)[0] for n in self.SHEETS]
         self.assertEqual(texts, ["%s:%s.dwg" % (n, n) for n in sorted(names)])
-
-    def test_2_no_command_meets_a_busy_prompt(self):
-        busy = False
-        late = []
-        for e in self.rig.events():
-            kind = e.get("event")
-            if kind == "busy":
-                busy = True
-            elif kind == "idle":
-                busy = False
-            elif kind == "copydata" and e.get("dwData") == 1 and busy and not is_typed_ahead(e["text"]):
-                late.append(e["text"])
-        self.assertTrue(self.rig.events("busy"), "the simulator never took its time")
-        self.assertEqual(late, [])
 
     def test_3_thumbnails_equal_fresh_grabs(self):
         sent = [e for e in self.rig.events() if e.get("event") in ("copydata", "mdiactivate")]
@@ -111,15 +104,86 @@ class SyncedCaptureCase:
         time.sleep(0.05)  # the busy event is written while the command is handled; let the log catch up
 
 
+class SyncedCaptureCase(CapturedSheetsCase):
+    def test_2_no_command_meets_a_busy_prompt(self):
+        busy = False
+        late = []
+        for e in self.rig.events():
+            kind = e.get("event")
+            if kind == "busy":
+                busy = True
+            elif kind == "idle":
+                busy = False
+            elif kind == "copydata" and e.get("dwData") == 1 and busy and not is_typed_ahead(e["text"]):
+                late.append(e["text"])
+        self.assertTrue(self.rig.events("busy"), "the simulator never took its time")
+        self.assertEqual(late, [])
+
+
 class LightDrawings(SyncedCaptureCase, unittest.TestCase):
     NAME = "capture_synced_light"
-    TIMING = ("--redraw", "50-200", "--activation", "50-150", "--export-time", "100-300")
+    TIMING = LIGHT_TIMING
 
 
 class HeavyDrawings(SyncedCaptureCase, unittest.TestCase):
     NAME = "capture_synced_heavy"
     SHEETS = OPENING[:2]
     TIMING = ("--redraw", "400-1200", "--activation", "300-900", "--export-time", "1000-3000")
+
+
+class FixedPausesShownTest(unittest.TestCase):
+    """A pass asked to wait that meets a busy CAD program at its start goes by the fixed
+    pauses, and its progress label says so; the next pass, started on an idle prompt,
+    waits again and says nothing."""
+    REDRAW_MS = 2500
+    LABEL = re.compile(r"^(\d+) / 2  (\S+\.dwg)(%s)?$" % FIXED_PAUSES_MARK)
+
+    def test_label_marks_only_the_pass_on_fixed_pauses(self):
+        with Session("capture_synced_fixed_label") as s:
+            rig = CaptureRig(s, OPENING[:2], ["--active", "0", "--redraw", str(self.REDRAW_MS)],
+                             ini="[Vornshot]\r\nSyncFlag=1\r\n")
+            kids = s.children(rig.hwnd)
+            bar = [c for c in kids if c["class"].lower() == "msctls_progress32"][0]
+            label = [c for c in kids if c["class"].lower() == "static" and c["rect"]["left"] > bar["rect"]["left"]][0]
+
+            def label_during_pass():
+                info = s.drv1("window-info", label["hwnd"])
+                text = s.drv1("window-text", label["hwnd"])["text"]
+                return info["visible"] and text
+
+            # Four zooms typed ahead keep the prompt busy for about ten seconds.
+            busy_before = len(rig.events("busy"))
+            self.send(s, "\u0003ZOOM 2X\r\u0003ZOOM 0.5X\r\u0003ZOOM 2X\r\u0003ZOOM 0.5X\r")
+            s.poll(lambda: len(rig.events("busy")) > busy_before, timeout=30, what="the simulator to be busy")
+            s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
+            text = s.poll(label_during_pass, timeout=60, what="the progress label of the first pass")
+            s.screenshot("label_on_fixed_pauses")
+            m = self.LABEL.match(text)
+            self.assertIsNotNone(m, text)
+            self.assertEqual(m.group(3), FIXED_PAUSES_MARK, text)
+            rig.wait_until_idle(pass_bound_s(2) + 60)
+
+            # The next pass starts on an idle prompt: it waits, and its label has no mark.
+            s.poll(lambda: self.idle(rig), timeout=60, what="the simulator's idle prompt")
+            s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
+            text = s.poll(label_during_pass, timeout=60, what="the progress label of the second pass")
+            m = self.LABEL.match(text)
+            self.assertIsNotNone(m, text)
+            self.assertIsNone(m.group(3), text)
+            rig.wait_until_idle(pass_bound_s(2) + 60)
+
+    @staticmethod
+    def idle(rig):
+        marks = [e["event"] for e in rig.events() if e.get("event") in ("busy", "idle")]
+        return not marks or marks[-1] == "idle"
+
+    @staticmethod
+    def send(s, text):
+        import subprocess
+        probe = s.require("linkprobe.exe")
+        escaped = text.replace("\\", "\\\\").replace("\r", "\\r").replace("\u0003", "\\003")
+        subprocess.run(["wine", probe, "send", escaped], env=s.env.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, cwd=s.cwd)
 
 
 if __name__ == "__main__":

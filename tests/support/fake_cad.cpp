@@ -44,7 +44,7 @@ void FakeCad::Work(std::uint32_t ms, const WString& busyPrompt, std::function<vo
   }
   const std::uint64_t start = jobs_.empty() ? now : jobs_.back().due;
   jobs_.push_back({start + ms, std::move(done)});
-  if (cmdLine) sys_.windows.At(cmdLine).text = busyPrompt;
+  if (cmdLine && !cancelling_) sys_.windows.At(cmdLine).text = busyPrompt;
 }
 
 void FakeCad::Advance(std::uint64_t now) {
@@ -100,7 +100,17 @@ void FakeCad::OnCommand(const WString& raw) {
   WString text = raw;
   if (!text.empty() && text.front() == u'\003') {
     // A cancel ends a prompt that waits for input; work under way runs to its end.
-    if (cmdLine && !Busy()) w.At(cmdLine).text = options.idlePrompt;
+    if (cmdLine && !Busy()) {
+      if (cancelMs == 0) {
+        w.At(cmdLine).text = options.idlePrompt;
+      } else {
+        Work(cancelMs, w.At(cmdLine).text, [this] {
+          cancelling_ = false;
+          sys_.windows.At(cmdLine).text = options.idlePrompt;
+        });
+        cancelling_ = true;
+      }
+    }
     text.erase(0, 1);
   }
   if (text.empty()) return;
@@ -109,14 +119,18 @@ void FakeCad::OnCommand(const WString& raw) {
   };
   if (text.rfind(u"'SETVAR ", 0) == 0) {
     const WString name = text.substr(8, text.find(u'\r') - 8);
-    append(u"コマンド: 'SETVAR " + name);
-    Work(answerMs, u"'SETVAR " + name, [this, name] {
+    const bool english = options.english;
+    append((english ? u"Command: 'SETVAR " : u"コマンド: 'SETVAR ") + name);
+    Work(answerMs, u"'SETVAR " + name, [this, name, english] {
       const Drawing* d = Active();
       if (name == u"SCREENSIZE") {
-        if (history) sys_.windows.At(history).text += u"SCREENSIZE = " + screenSize + u" (読み込み専用)\r\n";
+        const WString readOnly = english ? u" (read only)" : u" (読み込み専用)";
+        if (history) sys_.windows.At(history).text += u"SCREENSIZE = " + screenSize + readOnly + u"\r\n";
       } else if (name == u"LIMMIN" || name == u"LIMMAX") {
         const WString value = d ? (name == u"LIMMIN" ? d->limMin : d->limMax) : WString();
-        if (cmdLine) sys_.windows.At(cmdLine).text = name + u" の新しい値を入力 <" + value + u">: ";
+        const WString prompt = english ? u"Enter new value for " + name + u" <" + value + u">: "
+                                       : name + u" の新しい値を入力 <" + value + u">: ";
+        if (cmdLine) sys_.windows.At(cmdLine).text = prompt;
       }
     });
     return;

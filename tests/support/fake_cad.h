@@ -19,7 +19,19 @@ struct FakeCadOptions {
   WString textTitle = u"AutoCAD テキスト ウィンドウ - A-101.dwg";
   ScreenRect viewRect{100, 150, 1700, 1050};
   WString idlePrompt = u"コマンド: ";
+  // Answers in English ("Enter new value for LIMMIN <…>: ", "… (read only)") instead of
+  // Japanese; EnglishCad() gives the whole English CAD program.
+  bool english = false;
 };
+
+// An English CAD program: its text window's title, prompts and answers.
+inline FakeCadOptions EnglishCad() {
+  FakeCadOptions o;
+  o.textTitle = u"AutoCAD Text Window - A-101.dwg";
+  o.idlePrompt = u"Command: ";
+  o.english = true;
+  return o;
+}
 
 class FakeCad {
  public:
@@ -57,6 +69,9 @@ class FakeCad {
   std::uint32_t redrawMs = 0;      // each zoom
   std::uint32_t activationMs = 0;  // an activation
   std::uint32_t exportMs = 0;      // DXFOUT
+  // A cancel at a prompt: meanwhile the prompt still shows the cancelled question, and
+  // input typed ahead waits behind the cancel.
+  std::uint32_t cancelMs = 0;
   // Every command that arrived while the prompt was busy, as sent.
   std::vector<WString> receivedWhileBusy;
 
@@ -79,6 +94,7 @@ class FakeCad {
   std::vector<Job> jobs_;
   std::uint64_t viewReadyAt_ = 0;
   bool halfDrawn_ = false;
+  bool cancelling_ = false;
   std::uint32_t staleColour_ = 0;
 };
 

@@ -208,8 +208,50 @@ bool FakeWindows::MoveOwnWindow(Hwnd wnd, std::int32_t left, std::int32_t top) {
   log_.Add(clock_.NowMs(), "move " + std::to_string(wnd) + " " + std::to_string(left) + "," + std::to_string(top));
   if (!IsWindow(wnd)) return false;
   auto& r = windows_.at(wnd).rect;
+  const ScreenRect before = r;
   r = ScreenRect{left, top, left + (r.right - r.left), top + (r.bottom - r.top)};
+  const int from = DpiAt(before), to = DpiAt(r);
+  if (from != 0 && to != 0 && from != to) {
+    r.right = r.left + (before.right - before.left) * to / from;
+    r.bottom = r.top + (before.bottom - before.top) * to / from;
+  }
   return true;
+}
+
+bool FakeWindows::PlaceOwnWindow(Hwnd wnd, const ScreenRect& rect) {
+  log_.Add(clock_.NowMs(), "place " + std::to_string(wnd) + " " + std::to_string(rect.left) + "," +
+                               std::to_string(rect.top) + " " + std::to_string(rect.right - rect.left) + "x" +
+                               std::to_string(rect.bottom - rect.top));
+  if (!IsWindow(wnd)) return false;
+  auto& r = windows_.at(wnd).rect;
+  const ScreenRect before = r;
+  r = rect;
+  const int from = DpiAt(before), to = DpiAt(r);
+  if (from != 0 && to != 0 && from != to) {
+    r.right = r.left + (before.right - before.left) * to / from;
+    r.bottom = r.top + (before.bottom - before.top) * to / from;
+  }
+  return true;
+}
+
+std::vector<ScreenRect> FakeWindows::MonitorRects() {
+  std::vector<ScreenRect> rects;
+  for (const Monitor& m : monitors) rects.push_back(m.rect);
+  return rects;
+}
+
+int FakeWindows::DpiAt(const ScreenRect& rect) const {
+  int dpi = 0;
+  std::int64_t most = 0;
+  for (const Monitor& m : monitors) {
+    const std::int64_t w = std::int64_t{std::min(rect.right, m.rect.right)} - std::max(rect.left, m.rect.left);
+    const std::int64_t h = std::int64_t{std::min(rect.bottom, m.rect.bottom)} - std::max(rect.top, m.rect.top);
+    if (w > 0 && h > 0 && w * h > most) {
+      most = w * h;
+      dpi = m.dpi;
+    }
+  }
+  return dpi;
 }
 
 bool FakeWindows::ExcludeFromScreenCopy(Hwnd wnd, bool exclude) {

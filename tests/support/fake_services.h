@@ -112,6 +112,8 @@ class FakeWindows final : public WindowServices {
   bool SetCursorPos(std::int32_t x, std::int32_t y) override;
   std::vector<Hwnd> OwnVisibleWindows() override;
   bool MoveOwnWindow(Hwnd wnd, std::int32_t left, std::int32_t top) override;
+  bool PlaceOwnWindow(Hwnd wnd, const ScreenRect& rect) override;
+  std::vector<ScreenRect> MonitorRects() override;
   bool ExcludeFromScreenCopy(Hwnd wnd, bool exclude) override;
   std::int64_t GetTextLength(Hwnd ctl) override;
   WString GetText(Hwnd ctl, std::int64_t capacity) override;
@@ -126,8 +128,19 @@ class FakeWindows final : public WindowServices {
   // window out of screen copies.
   std::uint32_t ownPid = 1;
   bool offersCopyExclusion = false;
+  // The desktop's monitors (none: nothing known of them). A window of the program whose
+  // monitor, the one holding most of it, changes to one of another DPI takes the size
+  // Windows suggests with WM_DPICHANGED, its old size scaled by the ratio of the DPIs,
+  // whatever size it was given.
+  struct Monitor {
+    ScreenRect rect;
+    int dpi = 96;
+  };
+  std::vector<Monitor> monitors;
   // The face of the top-most window on top that covers a screen point, if any.
   bool CoveringFace(std::int32_t x, std::int32_t y, std::uint32_t& face) const;
+  // The DPI of the monitor holding most of the rect; 0 when it lies on none.
+  int DpiAt(const ScreenRect& rect) const;
 
  private:
   // Alive and not hung. A hung one costs the wait that the Win32 side would spend on it,

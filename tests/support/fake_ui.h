@@ -17,6 +17,7 @@ inline std::string WorkingOn(std::int32_t done, WStringView caption) {
 }
 inline std::string ShownWhenGrabbed(std::int32_t index) { return "pass grabbed " + std::to_string(index); }
 inline const std::string kPassEnded = "pass end";
+inline const std::string kPassOnFixedPauses = "pass on fixed pauses";
 
 class FakeUi final : public CaptureUi {
  public:
@@ -103,6 +104,7 @@ class FakeUi final : public CaptureUi {
   void PassWorksOn(std::int32_t done, const WString& caption) override {
     Log(WorkingOn(done, caption));
   }
+  void PassOnFixedPauses() override { Log(kPassOnFixedPauses); }
   void PassGrabbed(std::int32_t index) override { Log(ShownWhenGrabbed(index)); }
   void PassEnded() override {
     Log(kPassEnded);

@@ -6,7 +6,8 @@
       any difference (exit 77, "skipped", when the folder is absent);
   check_expected.py --exit-codes DXFSCAN
       checks the exit status and messages for a bad group code, an unreadable
-      file and bad arguments, on small files written to a temporary folder.
+      file, a line longer than the reader's bound and bad arguments, on files
+      written to a temporary folder.
 """
 import os
 import subprocess
@@ -68,6 +69,10 @@ def check_exit_codes(dxfscan):
             f.write("\n".join(pairs[:4] + ["abc", "INSERT"]).encode() + b"\n")
         empty = os.path.join(tmp, "empty.dxf")
         open(empty, "wb").close()
+        # A line of 5 MiB without end: the reader stops at its bound of 4 MiB.
+        endless = os.path.join(tmp, "endless.dxf")
+        with open(endless, "wb") as f:
+            f.write("\r\n".join(pairs[:4]).encode() + b"\r\n999\r\n" + b"x" * (5 << 20))
 
         expect("match", run(dxfscan, good, "TITLE", "ZSHEET"), 0, "\u56f3-1 \n".encode())
         expect("no match", run(dxfscan, good, "TITLE", "zsheet"), 0)
@@ -77,6 +82,8 @@ def check_exit_codes(dxfscan):
                stderr_has=b'line 4: group code is not an integer: "abc"')
         expect("bad group code, read", run(dxfscan, "--read", bad, "TITLE", "ZSHEET"), 2,
                stderr_has=b"abc")
+        expect("line over the bound", run(dxfscan, endless, "TITLE", "ZSHEET"), 3,
+               stderr_has=b"a line longer than 4194304 bytes (from byte 30)")
         expect("missing file", run(dxfscan, os.path.join(tmp, "none.dxf"), "T", "Z"), 3,
                stderr_has=b"cannot read")
         expect("folder", run(dxfscan, tmp, "T", "Z"), 3, stderr_has=b"cannot read")

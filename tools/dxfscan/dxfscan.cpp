@@ -4,7 +4,8 @@
 //
 // Exit status: 0 scanned (the value and a newline on standard output, nothing
 // when the scan finds nothing), 1 bad arguments, 2 a group code in the scanned
-// range is not an integer, 3 the file cannot be read.
+// range is not an integer, 3 the file cannot be read (or, read as it goes, has a line
+// longer than the reader's bound of 4 MiB).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

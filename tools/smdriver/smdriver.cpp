@@ -448,6 +448,14 @@ int CmdPing(const Args& a) {
   return 0;
 }
 
+// Whether the system takes the window's program for hung: its thread has not looked at its
+// messages for 5 s and does not wait for input (IsHungAppWindow).
+int CmdHung(const Args& a) {
+  HWND wnd = ParseHwnd(a.At(0, "HWND"));
+  Emit(Json().Num("hwnd", HwndNum(wnd)).Bool("hung", IsHungAppWindow(wnd) != FALSE).Text());
+  return 0;
+}
+
 int CmdComboItems(const Args& a) {
   HWND combo = ParseHwnd(a.At(0, "HWND"));
   auto count = static_cast<long long>(SendBounded(combo, CB_GETCOUNT, 0, 0));
@@ -988,7 +996,7 @@ int CmdAcp(const Args&) {
       " [--hidden] [--timeout-ms N]\n"
       "  window-info H | children H | window-text H | combo-items H | progress H | wait-gone H [--or-hidden]"
       " [--timeout-ms N]\n"
-      "  ping H [--timeout-ms N]\n"
+      "  ping H [--timeout-ms N] | hung H\n"
       "  click|dblclick|rclick H X Y [--no-foreground] | move H X Y | key [--hwnd H] VK...\n"
       "  type [--hwnd H] TEXT... | clipboard\n"
       "  click-at X Y | menu-items [--timeout-ms N] | menu-match [--save PREFIX] CAPTION|- ...\n"
@@ -1019,6 +1027,7 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"combo-items") return CmdComboItems(a);
   if (cmd == L"progress") return CmdProgress(a);
   if (cmd == L"ping") return CmdPing(a);
+  if (cmd == L"hung") return CmdHung(a);
   if (cmd == L"click") return CmdClick(a, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 1);
   if (cmd == L"dblclick") return CmdClick(a, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 2);
   if (cmd == L"rclick") return CmdClick(a, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 1);

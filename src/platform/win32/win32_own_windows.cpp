@@ -2,6 +2,8 @@
 // and leaving them out of screen copies.
 #include "platform/win32/win32_services.h"
 
+#include "platform/win32/win32_monitors.h"
+
 namespace sm::win32 {
 
 namespace {
@@ -84,6 +86,17 @@ std::vector<Hwnd> Win32WindowServices::OwnVisibleWindows() {
 bool Win32WindowServices::MoveOwnWindow(Hwnd wnd, std::int32_t left, std::int32_t top) {
   return ::SetWindowPos(ToHwnd(wnd), nullptr, left, top, 0, 0,
                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE) != 0;
+}
+
+bool Win32WindowServices::PlaceOwnWindow(Hwnd wnd, const ScreenRect& rect) {
+  return ::SetWindowPos(ToHwnd(wnd), nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                        SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE) != 0;
+}
+
+std::vector<ScreenRect> Win32WindowServices::MonitorRects() {
+  std::vector<ScreenRect> rects;
+  for (const MonitorArea& m : MonitorAreas()) rects.push_back({m.monitor.left, m.monitor.top, m.monitor.right, m.monitor.bottom});
+  return rects;
 }
 
 bool Win32WindowServices::ExcludeFromScreenCopy(Hwnd wnd, bool exclude) {

@@ -30,6 +30,8 @@ class Win32WindowServices final : public WindowServices {
   bool SetCursorPos(std::int32_t x, std::int32_t y) override;
   std::vector<Hwnd> OwnVisibleWindows() override;
   bool MoveOwnWindow(Hwnd wnd, std::int32_t left, std::int32_t top) override;
+  bool PlaceOwnWindow(Hwnd wnd, const ScreenRect& rect) override;
+  std::vector<ScreenRect> MonitorRects() override;
   bool ExcludeFromScreenCopy(Hwnd wnd, bool exclude) override;
   std::int64_t GetTextLength(Hwnd ctl) override;
   WString GetText(Hwnd ctl, std::int64_t capacity) override;

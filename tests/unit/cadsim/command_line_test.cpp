@@ -156,6 +156,32 @@ TEST_F(CommandLineTest, HistoryLinesAreJoinedWithCrLf) {
             "コマンド: BAR\r\n未定義のコマンド \"BAR\"。F1 キーを押してヘルプを参照してください。");
 }
 
+// Esc from the keyboard (or "\x1b" sent as text) ends whatever prompt is showing, even the
+// file-name prompt that keeps blanks; what was typed after it runs as usual.
+struct EscCase {
+  const char* name;
+  const char16_t* before;
+  const char* cancelledLine;
+};
+class EscCancel : public CommandLineTest, public testing::WithParamInterface<EscCase> {};
+TEST_P(EscCancel, EndsThePromptAndKeepsTheInputTypedAfterIt) {
+  cmd.Type(GetParam().before);
+  cmd.Type(u"\x1bZOOM 2X\r");
+  EXPECT_NE(History().find(std::string(GetParam().cancelledLine) + "*キャンセル*\r\n"), std::string::npos) << History();
+  EXPECT_EQ(host.viewChanges, 1);
+  EXPECT_TRUE(host.exports.empty());
+  EXPECT_EQ(Prompt(), "コマンド: ");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, EscCancel,
+    testing::Values(EscCase{"AtTheIdlePrompt", u"", "コマンド: "},
+                    EscCase{"HalfATypedCommand", u"ZO", "コマンド: ZO"},
+                    EscCase{"TheZoomPrompt", u"ZOOM\r", "[全体(A)/中心(C)/ダイナミック(D)/オブジェクト範囲(E)/前画面(P)/尺度(S)/窓(W)/オブジェクト(O)] <リアルタイム>: "},
+                    EscCase{"AFileNameWithABlank", u"FILEDIA 0\rDXFOUT\rC:\\a b", "ファイル名を入力 <A-101.dxf>: C:\\a b"},
+                    EscCase{"TheExportPrecision", u"FILEDIA 0\rDXFOUT\rC:\\a.dxf\r", "<16>: "},
+                    EscCase{"ATransparentSetvar", u"ZOOM 'SETVAR LIMMIN\r", "LIMMIN の新しい値を入力 <0.0000,0.0000>: "}),
+    [](const testing::TestParamInfo<EscCase>& info) { return std::string(info.param.name); });
+
 struct NumberCase {
   const char16_t* text;
   bool ok;

@@ -11,7 +11,7 @@ TEST(HostOptions, ReadsEveryOptionAndKeepsInputsInOrder) {
                              u"DWG TrueView ", u"--text-window", u"en", u"--extra-title", u"Drawing1.dwg",
                              u"--extra-title", u"plan.dxf", u"--copies", u"20", u"--active", u"3", u"--reply-delay",
                              u"50", u"--hang-after", u"0", u"--dxf-delay", u"900", u"--exit-after", u"4", u"--screen",
-                             u"1280x900", u"--pos", u"-5,10", u"--minimized", u"samples"},
+                             u"1280x900", u"--pos", u"-5,10", u"--minimized", u"--busy-blocks", u"samples"},
                             &error);
   ASSERT_TRUE(o) << sm::ToUtf8(error);
   EXPECT_EQ(o->inputs, (std::vector<sm::WString>{u"a.dxf", u"samples"}));
@@ -30,6 +30,8 @@ TEST(HostOptions, ReadsEveryOptionAndKeepsInputsInOrder) {
   EXPECT_EQ(o->height, 900);
   EXPECT_EQ(o->x, -5);
   EXPECT_TRUE(o->minimized);
+  EXPECT_TRUE(o->busyBlocks);
+  EXPECT_FALSE(ParseHostOptions({u"a.dxf"}, &error)->busyBlocks);  // a busy simulator pumps messages unless told
 }
 
 TEST(HostOptions, ScreenSizeTakesAnXOrAComma) {

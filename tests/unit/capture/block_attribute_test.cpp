@@ -208,6 +208,22 @@ TEST_F(ScanBlockAttributeFileTest, AFileThatCannotBeOpenedOrReadRaisesAndIsClose
   }
 }
 
+// A value line without end in the export (a damaged file, or one still being written
+// over a network share): the reader refuses it at its bound instead of gathering it whole,
+// and the capture takes the read error as an empty sheet number.
+TEST_F(ScanBlockAttributeFileTest, ALineLongerThanTheReaderTakesRaisesTheReadErrorAndClosesTheFile) {
+  sys.files.files[path] = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n999\r\n" +
+                          std::string(StreamLines::kMaxLineBytes + 1, 'x') + "\r\n" + kTitle;
+  try {
+    ScanBlockAttributeFile(sys.files, path, u"TITLE", u"ZSHEET");
+    ADD_FAILURE() << "no error";
+  } catch (const DxfReadError& e) {
+    EXPECT_NE(std::string(e.what()).find("longer than"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(sys.files.openReaders, 0);
+  EXPECT_LE(sys.files.largestRead, StreamLines::kMaxLineBytes);
+}
+
 TEST_F(ScanBlockAttributeFileTest, ABadGroupCodeRaisesTheFormatErrorAndClosesTheFile) {
   sys.files.files[path] = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\nabc\r\nINSERT\r\n";
   EXPECT_THROW(ScanBlockAttributeFile(sys.files, path, u"TITLE", u"ZSHEET"), DxfFormatError);

@@ -33,7 +33,7 @@ std::vector<std::string> AroundGrabs(const fake::EventLog& log) {
   const std::string settle = "sleep " + std::to_string(OwnWindowsOutOfGrab::kSettleMs);
   std::vector<std::string> out;
   for (const auto& e : log.Whats()) {
-    for (const char* prefix : {"move ", "exclude ", "include ", "grab "}) {
+    for (const char* prefix : {"move ", "place ", "exclude ", "include ", "grab "}) {
       if (e.rfind(prefix, 0) == 0 || e == settle) {
         out.push_back(e);
         break;
@@ -107,7 +107,8 @@ TEST_P(OwnWindowsInTheGrabTest, ThumbnailsShowTheDrawingAndTheWindowEndsWhereItS
       expected.insert(expected.end(), {"exclude " + form, "sleep 50", grabs[i], "include " + form});
     } else {
       // The shortest step off the area is upwards: 800 - 516 = 284 pixels.
-      expected.insert(expected.end(), {"move " + form + " 700,116", "sleep 50", grabs[i], "move " + form + " 700,400"});
+      expected.insert(expected.end(),
+                      {"move " + form + " 700,116", "sleep 50", grabs[i], "place " + form + " 700,400 400x400"});
     }
   }
   EXPECT_THAT(AroundGrabs(sys.log), ElementsAreArray(expected));
@@ -152,12 +153,60 @@ TEST_F(OwnWindowsOutOfGrabTest, OnlyTheProgramsOwnWindowsOverTheAreaAreTouched) 
     OwnWindowsOutOfGrab guard(win, sys.clock, kGrabArea);
     EXPECT_TRUE(SameRect(win.At(tip).rect, ScreenRect{1020, 600, 1120, 640}));
   }
-  EXPECT_THAT(sys.log.Filter({"move", "sleep"}),
+  EXPECT_THAT(sys.log.Filter({"move", "place", "sleep"}),
               ElementsAreArray(std::vector<std::string>{"move " + std::to_string(tip) + " 1020,600", "sleep 50",
-                                                        "move " + std::to_string(tip) + " 1000,600"}));
+                                                        "place " + std::to_string(tip) + " 1000,600 100x40"}));
   EXPECT_TRUE(SameRect(win.At(cad.frame).rect, ScreenRect{0, 0, 1920, 1080}));
   EXPECT_TRUE(SameRect(win.At(minimised).rect, kGrabArea));
 }
+
+// Several monitors, some at 144 DPI: a window steps aside on its own monitor where it can,
+// and whatever Windows did to its size on another monitor, it ends where it stood, at its size.
+struct MonitorCase {
+  const char* label;
+  std::vector<fake::FakeWindows::Monitor> monitors;
+  ScreenRect window, area;
+  ScreenRect aside;  // where and how large it is during the grab
+  int places;        // placings on the way back
+};
+
+class OwnWindowsOnMonitorsTest : public fake::CaptureFixture, public ::testing::WithParamInterface<MonitorCase> {};
+
+TEST_P(OwnWindowsOnMonitorsTest, StepsAsideOnItsMonitorAndComesBackAtItsSize) {
+  const auto& c = GetParam();
+  auto& win = sys.windows;
+  win.monitors = c.monitors;
+  win.At(ui.form).rect = c.window;
+  {
+    OwnWindowsOutOfGrab guard(win, sys.clock, c.area);
+    const ScreenRect& aside = win.At(ui.form).rect;
+    EXPECT_TRUE(SameRect(aside, c.aside)) << aside.left << "," << aside.top << " " << aside.right - aside.left << "x"
+                                          << aside.bottom - aside.top;
+  }
+  const ScreenRect& back = win.At(ui.form).rect;
+  EXPECT_TRUE(SameRect(back, c.window)) << back.left << "," << back.top << " " << back.right - back.left << "x"
+                                        << back.bottom - back.top;
+  EXPECT_EQ(static_cast<int>(sys.log.Filter({"place"}).size()), c.places);
+}
+
+const fake::FakeWindows::Monitor kLeft96{{0, 0, 1920, 1080}, 96};
+const fake::FakeWindows::Monitor kRight144{{1920, 0, 4800, 1620}, 144};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OwnWindowsOnMonitorsTest,
+    ::testing::Values(
+        // Right (300) would cross onto the 144 DPI monitor; up (350) keeps it on its own.
+        MonitorCase{"StaysOffTheMonitorOfAnotherDpi", {kLeft96, kRight144}, {1600, 350, 1900, 750},
+                    {1500, 400, 1900, 700}, {1600, 0, 1900, 400}, 1},
+        // On the 144 DPI monitor, left (495) would hand most of it to the 96 DPI one: right (510).
+        MonitorCase{"StaysOnTheHighDpiMonitor", {kLeft96, kRight144}, {1930, 100, 2430, 700},
+                    {1935, 150, 2440, 650}, {2440, 100, 2940, 700}, 1},
+        // Filling a monitor between two of 144 DPI: it must go onto one, and Windows scales
+        // it by 1.5 there; scaled back on return it would be 800 wide, so it is placed twice.
+        MonitorCase{"CrossesAndIsGivenItsSizeBack",
+                    {{{0, 0, 1000, 600}, 96}, {{0, -600, 1000, 0}, 144}, {{0, 600, 1000, 1200}, 144}},
+                    {0, 0, 801, 600}, {0, 0, 1000, 600}, {0, -600, 1201, 300}, 2}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace sm

@@ -92,13 +92,14 @@ struct ModeCase {
   bool synced;
   int drawings;
   bool allRight;  // every thumbnail finished and every sheet number read
+  bool english = false;
 };
 
 class SyncedCaptureTest : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(SyncedCaptureTest, ThumbnailsAndSheetNumbers) {
   const ModeCase& c = GetParam();
-  Rig rig(c.timing, c.synced, c.drawings);
+  Rig rig(c.timing, c.synced, c.drawings, c.english ? fake::EnglishCad() : FakeCadOptions{});
   RunCapturePass(rig.ctx);
   ASSERT_EQ(rig.docs.size(), static_cast<std::size_t>(c.drawings));
   if (c.allRight) {
@@ -112,14 +113,31 @@ TEST_P(SyncedCaptureTest, ThumbnailsAndSheetNumbers) {
   }
   if (c.synced) EXPECT_THAT(rig.SentWhileBusyUnasked(), ::testing::IsEmpty());
   EXPECT_EQ(rig.sys.windows.Foreground(), rig.ui.form);
+  // A pass that can wait for the CAD program never says it goes by the fixed pauses.
+  EXPECT_THAT(rig.sys.log.Filter({"pass on"}), ::testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SyncedCaptureTest,
                          ::testing::Values(ModeCase{"LightFixed", kLight, false, 4, true},
                                            ModeCase{"LightSynced", kLight, true, 4, true},
                                            ModeCase{"HeavyFixed", kHeavy, false, 3, false},
-                                           ModeCase{"HeavySynced", kHeavy, true, 3, true}),
+                                           ModeCase{"HeavySynced", kHeavy, true, 3, true},
+                                           ModeCase{"EnglishLightFixed", kLight, false, 4, true, true},
+                                           ModeCase{"EnglishLightSynced", kLight, true, 4, true, true},
+                                           ModeCase{"EnglishHeavySynced", kHeavy, true, 3, true, true}),
                          [](const auto& info) { return info.param.label; });
+
+TEST(SyncedCapture, EnglishCadProgramGetsTheSameConversationInTheSameTime) {
+  for (const bool synced : {false, true}) {
+    Rig japanese(kLight, synced, 3);
+    RunCapturePass(japanese.ctx);
+    Rig english(kLight, synced, 3, fake::EnglishCad());
+    RunCapturePass(english.ctx);
+    const auto conversation = [](Rig& r) { return r.sys.log.Filter({"copydata", "mdi", "grab", "delete"}); };
+    EXPECT_EQ(conversation(english), conversation(japanese)) << synced;
+    EXPECT_EQ(english.sys.clock.NowMs(), japanese.sys.clock.NowMs()) << synced;
+  }
+}
 
 TEST(SyncedCapture, LightDrawingsTakeLessThanTheFixedPauses) {
   Rig fixed(kLight, false, 4);
@@ -154,6 +172,15 @@ TEST_P(SyncedFallbackTest, WholePassUsesTheFixedPauses) {
   EXPECT_EQ(conversation(synced), conversation(fixed));
   const std::string activationPause = "sleep " + std::to_string(pause::kAfterActivationMs);
   EXPECT_EQ(synced.sys.log.Filter({activationPause.c_str()}).size(), GetParam().activations);
+  // The window says so for the pass it shows; a pass that was not asked to wait says nothing.
+  const auto told = [](Rig& r) { return r.sys.log.Filter({"pass start", "pass on", "pass drawing 0"}); };
+  if (GetParam().activations > 0) {
+    EXPECT_THAT(told(synced), ::testing::ElementsAre(fake::PassStartedWith(2), fake::kPassOnFixedPauses,
+                                                     fake::WorkingOn(0, u"A-101.dwg")));
+  } else {
+    EXPECT_THAT(told(synced), ::testing::IsEmpty());
+  }
+  EXPECT_THAT(fixed.sys.log.Filter({"pass on"}), ::testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Without a text window no "SCREENSIZE" answer either: the pass ends before the drawings.
         FallbackCase{"NoTextWindow", [](FakeCadOptions& o) { o.textWindow = false; }, 0},
-        FallbackCase{"TextWindowInAnotherLanguage",
-                     [](FakeCadOptions& o) { o.textTitle = u"AutoCAD Text Window - A-101.dwg"; }, 0},
+        FallbackCase{"TextWindowInAThirdLanguage",
+                     [](FakeCadOptions& o) { o.textTitle = u"AutoCAD Textfenster - A-101.dwg"; }, 0},
         // Values between "<" and ">" read in any language; the idle prompt does not.
         FallbackCase{"PromptInAnotherLanguage", [](FakeCadOptions& o) { o.idlePrompt = u"Befehl: "; }, 2}),
     [](const auto& info) { return info.param.label; });

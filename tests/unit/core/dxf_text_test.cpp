@@ -5,6 +5,7 @@
 #include "core/dxf_stream.h"
 #include "core/dxf_test_source.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -150,6 +151,74 @@ TEST(LineSplitting, StreamStopsReadingAtANul) {
   while (lines.Next(line)) out.emplace_back(line);
   EXPECT_EQ(out, (std::vector<std::string>{"a", "b"}));
   EXPECT_LT(source.consumed(), 10000u);
+}
+
+// A file of `size` bytes: `head`, then `fill` over and over, handed out as much as asked
+// (as a file is read) and never held, so a file far larger than the line bound costs the
+// test nothing.
+class RepeatedByteSource : public ByteSource {
+ public:
+  RepeatedByteSource(std::string head, char fill, std::size_t size) : head_(std::move(head)), fill_(fill), size_(size) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    const std::size_t n = std::min(size, size_ - at_);
+    for (std::size_t i = 0; i < n; ++i, ++at_) buffer[i] = at_ < head_.size() ? head_[at_] : fill_;
+    return n;
+  }
+  void Rewind() override { at_ = 0; }
+  std::size_t consumed() const { return at_; }
+
+ private:
+  std::string head_;
+  char fill_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+// A file whose last line never ends (64 MiB of it): refused once the line outgrows the
+// bound, without reading on and without a buffer larger than the bound.
+TEST(StreamLines, ALineLongerThanTheBoundIsRefusedWithoutReadingOn) {
+  for (std::size_t chunk : {std::size_t{16}, StreamLines::kChunk}) {
+    SCOPED_TRACE(chunk);
+    RepeatedByteSource source("  0\r\nSECTION\r\n", 'x', 64u << 20);
+    StreamLines lines(source, 0, chunk);
+    std::string_view line;
+    ASSERT_TRUE(lines.Next(line));
+    EXPECT_EQ(line, "  0");
+    ASSERT_TRUE(lines.Next(line));
+    EXPECT_EQ(line, "SECTION");
+    try {
+      lines.Next(line);
+      ADD_FAILURE() << "a line of " << line.size() << " bytes was read";
+    } catch (const DxfLineTooLong& e) {
+      EXPECT_EQ(e.startByte, 14u);
+      EXPECT_NE(std::string(e.what()).find("4194304"), std::string::npos) << e.what();
+    }
+    EXPECT_LE(source.consumed(), StreamLines::kMaxLineBytes + chunk);
+  }
+}
+
+// The bound counts the line with its line end: a line that fits with its LF is read.
+TEST(StreamLines, ALineThatFitsTheBoundIsReadWhole) {
+  const std::size_t longest = StreamLines::kMaxLineBytes - 1;
+  for (std::size_t chunk : {std::size_t{16}, StreamLines::kChunk}) {
+    SCOPED_TRACE(chunk);
+    const std::string fitting = "a\n" + std::string(longest, 'v') + "\nb\n";
+    RepeatedByteSource fits(fitting, '?', fitting.size());
+    StreamLines lines(fits, 0, chunk);
+    std::string_view line;
+    ASSERT_TRUE(lines.Next(line));
+    ASSERT_TRUE(lines.Next(line));
+    EXPECT_EQ(line.size(), longest);
+    ASSERT_TRUE(lines.Next(line));
+    EXPECT_EQ(line, "b");
+    EXPECT_FALSE(lines.Next(line));
+
+    const std::string longer = "a\n" + std::string(longest + 1, 'v') + "\nb\n";
+    RepeatedByteSource tooLong(longer, '?', longer.size());
+    StreamLines refused(tooLong, 0, chunk);
+    ASSERT_TRUE(refused.Next(line));
+    EXPECT_THROW(refused.Next(line), DxfLineTooLong);
+  }
 }
 
 TEST(DecodeCp1252, MapsTheHighHalfAsWindowsDoes) {

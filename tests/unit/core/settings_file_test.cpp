@@ -129,8 +129,8 @@ TEST(LoadSettings, HandEditedFileAppliesBoundsInOrderThenCorrects) {
   EXPECT_EQ(fields.AttName, u"ZSHEET");
 }
 
-// The correction first, unchanged; then a window that no work area shows goes onto the
-// nearest monitor, whose work area here starts right of a task bar on the left.
+// The correction first, unchanged; then a window whose caption bar no work area shows
+// goes onto the nearest monitor, whose work area here starts right of a task bar on the left.
 TEST(LoadSettings, WindowOffEveryWorkAreaComesOntoTheNearestMonitor) {
   const std::vector<MonitorArea> monitors{{{0, 0, 1920, 1080}, {60, 0, 1920, 1080}}};
   struct Case {
@@ -141,7 +141,9 @@ TEST(LoadSettings, WindowOffEveryWorkAreaComesOntoTheNearestMonitor) {
       {"[Form]\nTop=-1500\nLeft=-2000\n", {"Top=-1500", "Left=-2000", "Left=60", "Top=0"}},
       {"[Form]\nLeft=2000\nWidth=3000\n", {"Left=2000", "Width=3000", "Left=2460", "Left=60"}},
       {"[Form]\nLeft=2000\n", {"Left=2000", "Left=1341"}},  // corrected onto the screen already
-      {"[Form]\nTop=200\nLeft=-700\n", {"Top=200", "Left=-700"}},  // 3 pixels on the work area
+      // 3 pixels of caption on the work area are out of reach; 100 are enough.
+      {"[Form]\nTop=200\nLeft=-700\n", {"Top=200", "Left=-700", "Left=60"}},
+      {"[Form]\nTop=200\nLeft=-603\n", {"Top=200", "Left=-603"}},
   };
   for (const Case& c : cases) {
     MemoryFiles files;

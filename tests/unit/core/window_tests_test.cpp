@@ -35,15 +35,29 @@ INSTANTIATE_TEST_SUITE_P(
         TitleClassCase{u"AutoCAD ", u"AfxMDIFrame140u", true, false},
         TitleClassCase{u"Autodesk DWG", u"Afx:1:8:", true, false},
         TitleClassCase{u"DWG TrueView 2015", u"Afx:8:", true, false},  // ":8:" may share the colon of "Afx:"
-        TitleClassCase{u"AutoCAD Text Window - A-101.dwg", u"Afx:00400000:b:0", false, false},
+        // The English CAD program, and TrueView in both languages.
+        TitleClassCase{u"AutoCAD Text Window - A-101.dwg", u"Afx:00400000:b:0", false, true},
+        TitleClassCase{u"DWG TrueView Text Window", u"Afx:00400000:b:00010003:00000006:00000000", false, true},
+        TitleClassCase{u"DWG TrueView Text Window - A-101.dwg", u"AfxMDIFrame140u", true, false},
+        TitleClassCase{u"Autodesk Text Window", u"Afx:00400000:b:0", false, true},
+        TitleClassCase{u"DWG TrueView テキスト ウィンドウ - A-101.dwg", u"Afx:00400000:b:0", false, true},
+        // The words must be as the CAD program writes them.
+        TitleClassCase{u"AutoCAD text window - A-101.dwg", u"Afx:00400000:b:0", false, false},
+        TitleClassCase{u"AutoCAD TextWindow - A-101.dwg", u"Afx:00400000:b:0", false, false},
+        TitleClassCase{u"AutoCAD Text Window - A-101.dwg", u"Afx:00400000:8:0", true, false},  // a frame's class
+        TitleClassCase{u"Text Window - A-101.dwg", u"Afx:00400000:b:0", false, false},          // no prefix
+        // A third language still finds nothing.
+        TitleClassCase{u"AutoCAD Textfenster - A-101.dwg", u"Afx:00400000:b:0", false, false},
+        TitleClassCase{u"DWG TrueView Fenêtre de texte", u"Afx:00400000:b:0", false, false},
         TitleClassCase{u"AutoCAD テキスト　ウィンドウ", u"Afx:00400000:b:0", false, false},  // ideographic blank
         TitleClassCase{u"", u"AfxMDIFrame140u", false, false},
         TitleClassCase{u"AutoCAD 2015", u"xAfx:8:", false, false}));
 
 TEST(TextWindowTest, OtherProcessFailsAndThePrefixUsesTheLocaleComparison) {
-  const WString title = u"AutoCAD テキスト ウィンドウ";
   const WString cls = u"Afx:0:b:0";
-  EXPECT_FALSE(IsAcadTextWindow(title, cls, 8, 7, Ordinal));
+  for (const WString title : {u"AutoCAD テキスト ウィンドウ", u"AutoCAD Text Window"}) {
+    EXPECT_FALSE(IsAcadTextWindow(title, cls, 8, 7, Ordinal)) << ToUtf8(title);
+  }
   int calls = 0;
   auto caseBlind = [&](WStringView a, WStringView b) {
     ++calls;

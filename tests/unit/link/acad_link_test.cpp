@@ -101,10 +101,48 @@ TEST_F(LinkTest, FirstOfTwoCadProgramsWinsAndOnlyItsTextWindowCounts) {
   EXPECT_EQ(link.CmdLineCtl, 0u);
 }
 
-TEST_F(LinkTest, TextWindowInAnotherLanguageIsNotFound) {
-  fake::FakeCadOptions english;
-  english.textTitle = u"AutoCAD Text Window - A-101.dwg";
+// The English CAD program and its viewer: the text window is found, and a query reads the
+// answer on the prompt ("Enter new value for LIMMIN <…>: ") and in the history ("… (read only)").
+struct EnglishCase {
+  const char* label;
+  const char16_t* frameTitle;
+  const char16_t* textTitle;
+};
+
+class EnglishTextWindowTest : public ::testing::TestWithParam<EnglishCase> {};
+
+TEST_P(EnglishTextWindowTest, IsFoundAndItsAnswersRead) {
+  FakeSystem sys;
+  fake::FakeCadOptions english = fake::EnglishCad();
+  english.frameTitle = GetParam().frameTitle;
+  english.textTitle = GetParam().textTitle;
   FakeCad cad(sys, english);
+  cad.AddDrawing(u"A-101.dwg", {}, 0, u"10.0000,20.0000", u"840.0000,594.0000");
+  AcadLink link(sys.windows, sys.clock);
+  EXPECT_EQ(link.FindAcadTextWnd(), cad.textWnd);
+  EXPECT_EQ(link.CmdLineCtl, cad.cmdLine);
+  EXPECT_EQ(link.HistoryCtl, cad.history);
+  EXPECT_EQ(link.ReadCmdLine(), u"Command: ");
+  EXPECT_EQ(link.GetSysVar(u"SCREENSIZE"), u"1600.0000,900.0000");
+  EXPECT_EQ(link.GetSysVar(u"LIMMIN"), u"10.0000,20.0000");
+  EXPECT_EQ(link.GetSysVar(u"LIMMAX"), u"840.0000,594.0000");
+  // The same conversation as with a Japanese CAD program.
+  EXPECT_THAT(sys.log.Filter({"copydata", "sleep"}),
+              ElementsAre(Sent(u"'SETVAR SCREENSIZE\r"), Slept(100), Sent(u"\003"), Slept(100),
+                          Sent(u"'SETVAR LIMMIN\r"), Slept(100), Sent(u"\003"),
+                          Sent(u"'SETVAR LIMMAX\r"), Slept(100), Sent(u"\003")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, EnglishTextWindowTest,
+    ::testing::Values(EnglishCase{"AutoCAD", u"AutoCAD 2015 - [A-101.dwg]", u"AutoCAD Text Window - A-101.dwg"},
+                      EnglishCase{"TrueView", u"DWG TrueView 2015 - [A-101.dwg]", u"DWG TrueView Text Window"}),
+    [](const auto& info) { return info.param.label; });
+
+TEST_F(LinkTest, TextWindowInAThirdLanguageIsNotFound) {
+  fake::FakeCadOptions german;
+  german.textTitle = u"AutoCAD Textfenster - A-101.dwg";
+  FakeCad cad(sys, german);
   EXPECT_EQ(link.FindAcadTextWnd(), 0u);
   EXPECT_EQ(link.ReadCmdLine(), u"");
   // The query still goes out with its cancel, then nothing can be read.

@@ -53,6 +53,22 @@ TEST(FixedPacer, GrabsOnceAndLetsEveryCommandThrough) {
   EXPECT_THAT(sys.log.Whats(), ElementsAre("grab 7,9 4x3"));
 }
 
+// The fake time between the first event holding `from` and the next one holding `to`.
+std::uint64_t SpanIn(const fake::EventLog& log, const std::string& from, const std::string& to) {
+  std::uint64_t start = 0;
+  bool started = false;
+  for (const auto& e : log.All()) {
+    if (!started && e.what.find(from) != std::string::npos) {
+      start = e.t;
+      started = true;
+    } else if (started && e.what.find(to) != std::string::npos) {
+      return e.t - start;
+    }
+  }
+  ADD_FAILURE() << "no " << from << " ... " << to;
+  return 0;
+}
+
 class SyncedPacerTest : public ::testing::Test {
  protected:
   FakeSystem sys;
@@ -65,39 +81,40 @@ class SyncedPacerTest : public ::testing::Test {
     link.FindAcadWnd();
     link.UsePacer(&pacer);
   }
-  // The fake time between the first event holding `from` and the next one holding `to`.
-  std::uint64_t Span(const std::string& from, const std::string& to) {
-    std::uint64_t start = 0;
-    bool started = false;
-    for (const auto& e : sys.log.All()) {
-      if (!started && e.what.find(from) != std::string::npos) {
-        start = e.t;
-        started = true;
-      } else if (started && e.what.find(to) != std::string::npos) {
-        return e.t - start;
-      }
-    }
-    ADD_FAILURE() << "no " << from << " ... " << to;
-    return 0;
+  std::uint64_t Span(const std::string& from, const std::string& to) { return SpanIn(sys.log, from, to); }
+};
+
+// A CAD program in either language, one drawing, and the synced pacer in place.
+struct LanguageRig {
+  explicit LanguageRig(bool english) : cad(sys, english ? fake::EnglishCad() : FakeCadOptions{}) {
+    cad.AddDrawing(u"A-101.dwg", {}, 0x123456, u"10.0000,20.0000", u"840.0000,594.0000");
+    link.FindAcadWnd();
+    link.UsePacer(&pacer);
   }
+  FakeSystem sys;
+  FakeCad cad;
+  AcadLink link{sys.windows, sys.clock};
+  SyncedPacer pacer{link, sys.clock};
 };
 
 // A query ends its wait when the answer shows (prompt or history), at the latest at its bound.
 struct QueryCase {
   const char* label;
+  bool english;
   const char16_t* name;
   std::uint32_t answerMs;
   const char16_t* value;
   std::uint64_t minWait, maxWait;  // from the query to the cancel
 };
 
-class SyncedQueryTest : public SyncedPacerTest, public ::testing::WithParamInterface<QueryCase> {};
+class SyncedQueryTest : public ::testing::TestWithParam<QueryCase> {};
 
 TEST_P(SyncedQueryTest, WaitsForTheAnswerWithinItsBound) {
   const QueryCase& c = GetParam();
-  cad.answerMs = c.answerMs;
-  EXPECT_EQ(link.GetSysVar(c.name), c.value);
-  const auto wait = Span("'SETVAR " + ToUtf8(c.name), "copydata 1 4 ");
+  LanguageRig rig(c.english);
+  rig.cad.answerMs = c.answerMs;
+  EXPECT_EQ(rig.link.GetSysVar(c.name), c.value);
+  const auto wait = SpanIn(rig.sys.log, "'SETVAR " + ToUtf8(c.name), "copydata 1 4 ");
   EXPECT_GE(wait, c.minWait);
   EXPECT_LE(wait, c.maxWait);
 }
@@ -106,12 +123,34 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, SyncedQueryTest,
     ::testing::Values(
         // Answered at once: the query takes no pause at all.
-        QueryCase{"PromptAtOnce", u"LIMMIN", 0, u"10.0000,20.0000", 0, 0},
-        QueryCase{"PromptLater", u"LIMMAX", 250, u"840.0000,594.0000", 250, 250 + kPollIntervalMs},
-        QueryCase{"HistoryLater", u"SCREENSIZE", 40, u"1600.0000,900.0000", 40, 40 + kPollIntervalMs},
+        QueryCase{"PromptAtOnce", false, u"LIMMIN", 0, u"10.0000,20.0000", 0, 0},
+        QueryCase{"PromptLater", false, u"LIMMAX", 250, u"840.0000,594.0000", 250, 250 + kPollIntervalMs},
+        QueryCase{"HistoryLater", false, u"SCREENSIZE", 40, u"1600.0000,900.0000", 40, 40 + kPollIntervalMs},
         // Never answered in time: the bound ends the wait and the query reads nothing.
-        QueryCase{"NeverAnswered", u"LIMMIN", 60000, u"", bound::kInsideQueryMs, bound::kInsideQueryMs}),
+        QueryCase{"NeverAnswered", false, u"LIMMIN", 60000, u"", bound::kInsideQueryMs, bound::kInsideQueryMs},
+        // An English CAD program: "Enter new value for LIMMIN <…>: ", "… (read only)".
+        QueryCase{"EnglishPromptAtOnce", true, u"LIMMIN", 0, u"10.0000,20.0000", 0, 0},
+        QueryCase{"EnglishPromptLater", true, u"LIMMAX", 250, u"840.0000,594.0000", 250, 250 + kPollIntervalMs},
+        QueryCase{"EnglishHistoryLater", true, u"SCREENSIZE", 40, u"1600.0000,900.0000", 40, 40 + kPollIntervalMs},
+        QueryCase{"EnglishNeverAnswered", true, u"LIMMIN", 60000, u"", bound::kInsideQueryMs,
+                  bound::kInsideQueryMs}),
     [](const auto& info) { return info.param.label; });
+
+// A cancel slower than the wait before the next command: the next query meets the prompt of
+// the one before, still showing its value, and must wait for its own.
+class SlowCancelTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SlowCancelTest, NextQueryReadsItsOwnVariable) {
+  LanguageRig rig(GetParam());
+  rig.cad.cancelMs = bound::kBeforeCommandMs + 500;
+  EXPECT_EQ(rig.link.GetSysVar(u"LIMMIN"), u"10.0000,20.0000");
+  EXPECT_EQ(rig.link.GetSysVar(u"LIMMAX"), u"840.0000,594.0000");
+  // The second query did go out before the cancel was done.
+  EXPECT_THAT(rig.cad.receivedWhileBusy, ::testing::Contains(u"'SETVAR LIMMAX\r"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SlowCancelTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "English" : "Japanese"; });
 
 TEST_F(SyncedPacerTest, ReadOnlyAnswerOfAnEarlierQueryIsNotTakenForTheNewOne) {
   EXPECT_EQ(link.GetSysVar(u"SCREENSIZE"), u"1600.0000,900.0000");
@@ -257,8 +296,17 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         WatchCase{"NoTextWindow", [](FakeCadOptions& o) { o.textWindow = false; }, [](FakeSystem&, FakeCad&) {},
                   false},
-        WatchCase{"TextWindowInAnotherLanguage",
-                  [](FakeCadOptions& o) { o.textTitle = u"AutoCAD Text Window - A-101.dwg"; },
+        WatchCase{"EnglishTextWindow", [](FakeCadOptions& o) { o = fake::EnglishCad(); },
+                  [](FakeSystem&, FakeCad&) {}, true},
+        WatchCase{"TrueViewEnglishTextWindow",
+                  [](FakeCadOptions& o) {
+                    o = fake::EnglishCad();
+                    o.frameTitle = u"DWG TrueView 2015 - [A-101.dwg]";
+                    o.textTitle = u"DWG TrueView Text Window - A-101.dwg";
+                  },
+                  [](FakeSystem&, FakeCad&) {}, true},
+        WatchCase{"TextWindowInAThirdLanguage",
+                  [](FakeCadOptions& o) { o.textTitle = u"AutoCAD Textfenster - A-101.dwg"; },
                   [](FakeSystem&, FakeCad&) {}, false},
         WatchCase{"PromptInAnotherLanguage", [](FakeCadOptions&) {},
                   [](FakeSystem& s, FakeCad& c) { s.windows.At(c.cmdLine).text = u"Befehl:"; }, false},

@@ -13,11 +13,6 @@ constexpr std::size_t kHistoryLimit = 64 * 1024;  // characters kept, as the rea
 constexpr std::size_t kViewStackLimit = 10;
 constexpr char16_t kAcadVer[] = u"20.0s (LMS Tech)";
 
-const char16_t kZoomPrompt[] =
-    u"ウィンドウの隅を指定、尺度(nX または nXP)を入力、または "
-    u"[全体(A)/中心(C)/ダイナミック(D)/オブジェクト範囲(E)/前画面(P)/尺度(S)/窓(W)/オブジェクト(O)] <リアルタイム>: ";
-const char16_t kPointOrKeyword[] = u"ポイントまたはオプション キーワードが必要です。";
-
 WString Ascii(const char* s) {
   WString out;
   while (*s) out += static_cast<char16_t>(static_cast<unsigned char>(*s++));
@@ -103,11 +98,12 @@ void SetViewSize(Document& doc, int widthPx, int heightPx) {
   }
 }
 
-CommandLine::CommandLine(CommandHost& host) : host_(host), prompt_(kCommandPrompt) {}
+CommandLine::CommandLine(CommandHost& host, Language language)
+    : host_(host), texts_(TextsFor(language)), prompt_(texts_.commandPrompt) {}
 
 void CommandLine::Type(sm::WStringView text) {
   for (char16_t c : text) {
-    if (c == 3) {
+    if (c == 3 || c == 27) {
       Cancel();
     } else if (c == u'\r') {
       EndInput();
@@ -133,11 +129,11 @@ void CommandLine::AddLine(const WString& line) {
 }
 
 void CommandLine::Cancel() {
-  AddLine(prompt_ + typed_ + u"*キャンセル*");
+  AddLine(prompt_ + typed_ + texts_.cancelled);
   typed_.clear();
   pending_.reset();
   suspended_.clear();
-  prompt_ = kCommandPrompt;
+  prompt_ = texts_.commandPrompt;
 }
 
 void CommandLine::Ask(WString prompt, std::function<void(const WString&)> onInput, bool keepBlanks) {
@@ -152,7 +148,7 @@ void CommandLine::Finish() {
     suspended_.pop_back();
     prompt_ = pending_->prompt;
   } else {
-    prompt_ = kCommandPrompt;
+    prompt_ = texts_.commandPrompt;
   }
 }
 
@@ -187,14 +183,13 @@ void CommandLine::RunCommand(const WString& input) {
     return;
   }
   if (name == u"SETVAR") {
-    Ask(u"変数名を入力 または [?]: ", [this](const WString& var) { Setvar(var); });
+    Ask(texts_.setvarPrompt, [this](const WString& var) { Setvar(var); });
   } else if (name == u"ZOOM" || name == u"Z") {
     Zoom();
   } else if (name == u"DXFOUT") {
     DxfOut();
   } else if (name == u"LAYERPMODE") {
-    Ask(WString(u"レイヤ前回の状態トラッキングのモードを入力 [オン(ON)/オフ(OFF)] <") + (layerPMode_ ? u"オン" : u"オフ") +
-            u">: ",
+    Ask(CommandTexts::Fill(texts_.layerPModePrompt, {layerPMode_ ? texts_.on : texts_.off}),
         [this](const WString& answer) {
           WString a = sm::UpperAscii(answer);
           if (a == u"ON") layerPMode_ = true;
@@ -207,7 +202,7 @@ void CommandLine::RunCommand(const WString& input) {
     if (VariableValue(name, &readOnly)) {
       Setvar(name);  // a variable's name works as a command of its own
     } else {
-      AddLine(u"未定義のコマンド \"" + input + u"\"。F1 キーを押してヘルプを参照してください。");
+      AddLine(CommandTexts::Fill(texts_.unknownCommand, {input}));
     }
   }
   if (!pending_) Finish();
@@ -247,16 +242,16 @@ void CommandLine::Setvar(const WString& var) {
   bool readOnly = false;
   auto value = VariableValue(name, &readOnly);
   if (!value) {
-    AddLine(u"未知の変数名です。 ? と入力すると一覧が表示されます。");
+    AddLine(texts_.unknownVariable);
     return;
   }
   if (readOnly) {
-    AddLine(name + u" = " + *value + u" (読み込み専用)");
+    AddLine(texts_.ReadOnlyAnswer(name, *value));
     return;
   }
-  Ask(name + u" の新しい値を入力 <" + *value + u">: ", [this, name](const WString& answer) {
+  Ask(texts_.NewValuePrompt(name, *value), [this, name](const WString& answer) {
     if (answer.empty()) return;  // Enter keeps the value
-    if (!SetVariable(name, answer)) AddLine(u"値が無効です。");
+    if (!SetVariable(name, answer)) AddLine(texts_.invalidValue);
   });
 }
 
@@ -270,17 +265,17 @@ void CommandLine::ZoomTo(const ViewState& view) {
 }
 
 void CommandLine::Zoom() {
-  Ask(kZoomPrompt, [this](const WString& answer) {
+  Ask(texts_.zoomPrompt, [this](const WString& answer) {
     Document* doc = host_.ActiveDocument();
     if (!doc) return;
     WString a = sm::UpperAscii(answer);
     if (a.empty()) return;  // real-time zoom needs the mouse; nothing changes
     auto askSecondCorner = [this](Point first) {
-      Ask(u"もう一方のコーナーを指定: ", [this, first](const WString& second) {
+      Ask(texts_.oppositeCorner, [this, first](const WString& second) {
         Document* d = host_.ActiveDocument();
         auto p2 = ParsePoint(second);
         if (!p2) {
-          AddLine(u"2D ポイントが必要です。");
+          AddLine(texts_.pointRequired);
           return;
         }
         if (d) ZoomTo(ZoomWindow(d->view, first, *p2));
@@ -294,33 +289,33 @@ void CommandLine::Zoom() {
       if (!doc->scene->extents.Empty()) ZoomTo(ZoomWindow(doc->view, doc->scene->extents.min, doc->scene->extents.max));
     } else if (IsOneOf(a, {u"P", u"PRE", u"PREVIOUS"})) {
       if (doc->previous.empty()) {
-        AddLine(u"前画面は保存されていません。");
+        AddLine(texts_.noPreviousView);
         return;
       }
       doc->view = Resize(doc->previous.back(), doc->view.widthPx, doc->view.heightPx);
       doc->previous.pop_back();
       host_.ViewChanged(*doc);
     } else if (IsOneOf(a, {u"W", u"WINDOW"})) {
-      Ask(u"1 つ目のコーナーを指定: ", [this, askSecondCorner](const WString& first) {
+      Ask(texts_.firstCorner, [this, askSecondCorner](const WString& first) {
         if (auto p1 = ParsePoint(first)) askSecondCorner(*p1);
-        else AddLine(u"2D ポイントが必要です。");
+        else AddLine(texts_.pointRequired);
       });
     } else if (a.size() > 1 && a.back() == u'X' && a[a.size() - 2] != u'X') {
       auto factor = ParseNumber(sm::WStringView(a).substr(0, a.size() - 1));
       if (!factor) {
-        AddLine(kPointOrKeyword);
+        AddLine(texts_.pointOrKeyword);
         Zoom();
       } else if (!(*factor > 0)) {
-        AddLine(u"値は正の数で、ゼロ以外である必要があります。");
+        AddLine(texts_.positiveNonZero);
       } else {
         ZoomTo(ZoomScale(doc->view, *factor));
       }
     } else if (auto scale = ParseNumber(a)) {
       // A bare number scales relative to the limits.
       if (*scale > 0) ZoomTo(ZoomScale(ZoomWindow(doc->view, doc->limMin, doc->limMax), *scale));
-      else AddLine(u"値は正の数で、ゼロ以外である必要があります。");
+      else AddLine(texts_.positiveNonZero);
     } else {
-      AddLine(kPointOrKeyword);
+      AddLine(texts_.pointOrKeyword);
       Zoom();  // the real prompt asks again
     }
   });
@@ -329,18 +324,18 @@ void CommandLine::Zoom() {
 void CommandLine::DxfOut() {
   Document* doc = host_.ActiveDocument();
   if (!doc) {
-    AddLine(u"図面が開かれていません。");
+    AddLine(texts_.noDrawing);
     return;
   }
   if (fileDia_ != 0) {
     // The real program opens its file dialog here and ignores typed text until it closes.
-    AddLine(u"[ファイル ダイアログ: FILEDIA = 1 のため cadsim は書き出しを行いません]");
+    AddLine(texts_.fileDialog);
     return;
   }
   WString base = doc->name;
   std::size_t dot = base.rfind(u'.');
   if (dot != WString::npos) base.erase(dot);
-  Ask(u"ファイル名を入力 <" + base + u".dxf>: ",
+  Ask(CommandTexts::Fill(texts_.fileNamePrompt, {base + u".dxf"}),
       [this, base](const WString& answer) {
         WString path = answer.empty() ? base + u".dxf" : answer;
         if (!path.empty() && path.front() == u'"' && path.back() == u'"' && path.size() >= 2) path = path.substr(1, path.size() - 2);
@@ -352,15 +347,14 @@ void CommandLine::DxfOut() {
 }
 
 void CommandLine::DxfOutOptions(const WString& path, std::string version, int precision) {
-  WString prompt = u"小数点以下の精度を入力 (0 ～ 16) または [オブジェクト(O)/バージョン(V)/バイナリ(B)] <" +
-                   Ascii(std::to_string(precision).c_str()) + u">: ";
+  WString prompt = CommandTexts::Fill(texts_.precisionPrompt, {Ascii(std::to_string(precision).c_str())});
   Ask(prompt, [this, path, version, precision](const WString& answer) {
     WString a = sm::UpperAscii(answer);
     if (a == u"V" || a == u"_V") {
-      Ask(u"バージョンを入力 [R12/2000/2004/2007/2010/2013] <2013>: ", [this, path, version, precision](const WString& v) {
+      Ask(texts_.versionPrompt, [this, path, version, precision](const WString& v) {
         std::string chosen = v.empty() ? "AC1027" : AcadVersionFor(v);
         if (chosen.empty()) {
-          AddLine(u"無効なオプション キーワードです。");
+          AddLine(texts_.invalidKeyword);
           chosen = version;
         }
         DxfOutOptions(path, chosen, precision);
@@ -368,7 +362,7 @@ void CommandLine::DxfOutOptions(const WString& path, std::string version, int pr
       return;
     }
     if (a == u"B" || a == u"O") {
-      AddLine(u"cadsim はこのオプションに対応していません。");
+      AddLine(texts_.optionUnsupported);
       DxfOutOptions(path, version, precision);
       return;
     }
@@ -376,7 +370,7 @@ void CommandLine::DxfOutOptions(const WString& path, std::string version, int pr
     if (!a.empty()) {
       auto n = ParseNumber(a);
       if (!n || *n < 0 || *n > 16 || std::floor(*n) != *n) {
-        AddLine(u"0 から 16 までの整数を入力してください。");
+        AddLine(texts_.precisionRange);
         DxfOutOptions(path, version, precision);
         return;
       }

@@ -2,13 +2,14 @@
 // The simulated command line: typed text in, prompt and history out, effects reported to the
 // host. Input is taken one character at a time, as the CAD program takes keystrokes:
 // "\r" ends an input, a blank ends one too except at prompts that want a file name,
-// "\003" (Ctrl+C) cancels whatever runs.
+// "\003" (Ctrl+C) and Esc ("\x1b", typed or sent as text) cancel whatever runs.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/command_texts.h"
 #include "core/dxf_model.h"
 #include "core/scene.h"
 #include "core/view.h"
@@ -54,7 +55,7 @@ class CommandHost {
 
 class CommandLine {
  public:
-  explicit CommandLine(CommandHost& host);
+  explicit CommandLine(CommandHost& host, Language language = Language::Japanese);
 
   void Type(sm::WStringView text);
 
@@ -69,7 +70,9 @@ class CommandLine {
     host_.TextChanged();
   }
 
-  static constexpr char16_t kCommandPrompt[] = u"コマンド: ";
+  // The idle prompt: "コマンド: " or "Command: ".
+  WString CommandPrompt() const { return texts_.commandPrompt; }
+  const CommandTexts& Texts() const { return texts_; }
 
  private:
   struct Pending {
@@ -95,6 +98,7 @@ class CommandLine {
   bool SetVariable(const WString& upperName, const WString& value);
 
   CommandHost& host_;
+  const CommandTexts& texts_;
   WString prompt_;
   WString typed_;
   WString history_;

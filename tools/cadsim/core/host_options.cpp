@@ -43,6 +43,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<sm::WString>& args
     auto flag = [&](const char16_t* name) { return a == name; };
     if (flag(u"--minimized")) { o.minimized = true; continue; }
     if (flag(u"--show-text-window")) { o.showTextWindow = true; continue; }
+    if (flag(u"--busy-blocks")) { o.busyBlocks = true; continue; }
     if (i + 1 >= args.size()) return fail(a + u" needs a value");
     const sm::WString& v = args[++i];
     auto number = [&](int* target, int min) -> bool {

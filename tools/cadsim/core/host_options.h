@@ -4,12 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "core/command_texts.h"
 #include "core/text.h"
 #include "core/timing.h"
 
 namespace cadsim {
 
 enum class TextWindowMode { Japanese, English, None };
+
+// The language the simulator speaks on its command line: English with an English text
+// window, Japanese otherwise (without a text window nobody reads it).
+inline Language LanguageOf(TextWindowMode mode) {
+  return mode == TextWindowMode::English ? Language::English : Language::Japanese;
+}
 
 struct HostOptions {
   std::vector<sm::WString> inputs;  // DXF files and folders of them, in the order given
@@ -31,6 +38,9 @@ struct HostOptions {
   bool minimized = false;
   int padExportMiB = 0;  // MiB of comment pairs added to every export
   TimingOptions timing;  // --redraw, --activation, --export-time, --seed
+  // --busy-blocks: the user-interface thread stops pumping messages while it redraws or
+  // exports, as a regenerating CAD program does.
+  bool busyBlocks = false;
 };
 
 // Parses the arguments (without the program name). On error returns nothing and sets *error.

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/busy_time.h"
 #include "core/command_line.h"
 #include "core/dxf_reader.h"
 #include "core/dxf_writer.h"
@@ -41,7 +42,22 @@ constexpr UINT_PTR kDxfTimerBase = 100;
 // --redraw, --activation, --export-time: the prompt shows this while the program works.
 constexpr UINT_PTR kBusyTimer = 90;
 constexpr UINT kActivationWork = WM_APP + 7;
-constexpr char16_t kBusyPrompt[] = u"処理中...";
+
+// The log's name of a keyboard message, or nothing for other messages.
+const char* KeyKindName(UINT msg) {
+  switch (msg) {
+    case WM_KEYDOWN: return "keydown";
+    case WM_KEYUP: return "keyup";
+    case WM_CHAR: return "char";
+    case WM_DEADCHAR: return "deadchar";
+    case WM_SYSKEYDOWN: return "syskeydown";
+    case WM_SYSKEYUP: return "syskeyup";
+    case WM_SYSCHAR: return "syschar";
+    case WM_SYSDEADCHAR: return "sysdeadchar";
+    case WM_UNICHAR: return "unichar";
+    default: return nullptr;
+  }
+}
 
 const wchar_t* W(const WString& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 WString U(const wchar_t* s) { return WString(reinterpret_cast<const char16_t*>(s)); }
@@ -102,7 +118,12 @@ class App : public CommandHost {
   std::size_t IndexOf(const Document& doc) const;
   void Work(int ms);
   void WorkDone();
-  bool Busy() const { return GetTickCount64() < busyUntil_; }
+  bool Busy() const { return busy_.Busy(GetTickCount64()); }
+  // --busy-blocks: the thread stays in the work until it is done, pumping nothing.
+  void BlockWhileBusy();
+  // Keyboard input (see the README): every key message is logged; characters go to the command line.
+  bool OnKeyMessage(const MSG& msg);
+  const char* WindowRole(HWND wnd) const;
 
   HINSTANCE instance_handle_ = nullptr;
   HostOptions options_;
@@ -124,7 +145,7 @@ class App : public CommandHost {
   UINT_PTR nextTimer_ = kDxfTimerBase;
   std::vector<std::pair<UINT_PTR, PendingExport>> timers_;
   TimingSchedule schedule_{TimingOptions{}};
-  ULONGLONG busyUntil_ = 0;
+  BusyTime busy_;
   // An export being written: half the file is on disk and the handle stays open till done.
   HANDLE heldExport_ = INVALID_HANDLE_VALUE;
   PendingExport heldJob_;
@@ -314,8 +335,7 @@ DrawingWindow* App::ByWindow(HWND wnd, bool view) {
 }
 
 WString App::TitleFor(const WString& name) const {
-  if (options_.textWindow == TextWindowMode::English) return options_.titlePrefix + u"Text Window - " + name;
-  return options_.titlePrefix + u"テキスト ウィンドウ - " + name;
+  return options_.titlePrefix + commandLine_->Texts().textWindowWords + u" - " + name;
 }
 
 void App::UpdateTitles() {
@@ -325,7 +345,7 @@ void App::UpdateTitles() {
 
 void App::UpdateTextControls() {
   if (!prompt_) return;
-  SetWindowTextW(prompt_, Busy() ? W(WString(kBusyPrompt)) : W(commandLine_->PromptLine()));
+  SetWindowTextW(prompt_, Busy() ? W(WString(commandLine_->Texts().busyPrompt)) : W(commandLine_->PromptLine()));
   if (commandLine_->History() != shownHistory_) {
     shownHistory_ = commandLine_->History();
     SetWindowTextW(history_, W(shownHistory_));
@@ -341,17 +361,30 @@ std::size_t App::IndexOf(const Document& doc) const {
 
 void App::Work(int ms) {
   if (ms <= 0) return;
-  const ULONGLONG now = GetTickCount64();
-  busyUntil_ = std::max(now, busyUntil_) + static_cast<ULONGLONG>(ms);
-  log_.Write("busy", JsonLine().Num("ms", ms).Num("until_in", static_cast<long long>(busyUntil_ - now)));
-  SetTimer(frame_, kBusyTimer, static_cast<UINT>(busyUntil_ - now), nullptr);
+  const std::uint64_t untilIn = busy_.Add(GetTickCount64(), ms);
+  log_.Write("busy", JsonLine().Num("ms", ms).Num("until_in", static_cast<long long>(untilIn)));
+  // Blocking work ends in BlockWhileBusy, once the message that started it is handled.
+  if (!options_.busyBlocks) SetTimer(frame_, kBusyTimer, static_cast<UINT>(untilIn), nullptr);
   UpdateTextControls();
+}
+
+void App::BlockWhileBusy() {
+  if (!options_.busyBlocks || !Busy()) return;
+  // The sender of the command goes on (its SendMessage returns); this thread does not come
+  // back to its message loop until the work is done: sends wait, WM_NULL is not answered,
+  // and after 5 s the system takes the program for hung.
+  if (InSendMessage()) ReplyMessage(TRUE);
+  log_.Write("blocked", JsonLine().Num("ms", static_cast<long long>(busy_.Remaining(GetTickCount64()))));
+  for (std::uint64_t left = busy_.Remaining(GetTickCount64()); left > 0; left = busy_.Remaining(GetTickCount64())) {
+    Sleep(static_cast<DWORD>(left));
+  }
+  WorkDone();
 }
 
 void App::WorkDone() {
   const ULONGLONG now = GetTickCount64();
-  if (now < busyUntil_) {
-    SetTimer(frame_, kBusyTimer, static_cast<UINT>(busyUntil_ - now), nullptr);
+  if (busy_.Busy(now)) {
+    SetTimer(frame_, kBusyTimer, static_cast<UINT>(busy_.Remaining(now)), nullptr);
     return;
   }
   KillTimer(frame_, kBusyTimer);
@@ -412,7 +445,7 @@ void App::ExportDxf(Document& doc, const WString& path, const std::string& versi
   const int exportMs = schedule_.ExportMs(IndexOf(doc), job.bytes.size());
   if (options_.dxfDelayMs <= 0 && exportMs > 0) {
     if (heldExport_ != INVALID_HANDLE_VALUE) {
-      busyUntil_ = 0;  // one export at a time: the one before is finished first
+      busy_.Finish();  // one export at a time: the one before is finished first
       WorkDone();
     }
     // Others may read the half-written file, but nobody can open it exclusively until it is closed.
@@ -467,8 +500,8 @@ void App::WriteExport(const PendingExport& job) {
     CloseHandle(f);
   }
   if (!ok) {
-    commandLine_->Message(u"DXF ファイルを書き込めません: " + job.path + u" (エラー " +
-                          sm::FromUtf8(std::to_string(error)) + u")");
+    commandLine_->Message(
+        CommandTexts::Fill(commandLine_->Texts().cannotWriteDxf, {job.path, sm::FromUtf8(std::to_string(error))}));
   }
   log_.Write("dxfout", JsonLine()
                            .Str("path", job.path)
@@ -528,6 +561,7 @@ void App::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
   if (options_.replyDelayMs > 0) Sleep(static_cast<DWORD>(options_.replyDelayMs));
   if (data && data->dwData == 1) {
     commandLine_->Type(text);
+    BlockWhileBusy();
   } else if (data && data->dwData == 2) {
     OnControl(text);
   }
@@ -535,6 +569,36 @@ void App::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
     log_.Write("exit_after", JsonLine().Num("count", copyDataCount_));
     PostMessageW(frame_, WM_CLOSE, 0, 0);
   }
+}
+
+const char* App::WindowRole(HWND wnd) const {
+  if (wnd == frame_) return "frame";
+  if (wnd == mdiClient_) return "mdi_client";
+  if (wnd == textWindow_) return "text_window";
+  if (wnd == prompt_) return "prompt";
+  if (wnd == history_) return "history";
+  for (const auto& d : drawings_) {
+    if (wnd == d->child) return "drawing";
+    if (wnd == d->view) return "view";
+  }
+  return "other";
+}
+
+bool App::OnKeyMessage(const MSG& msg) {
+  const char* kind = KeyKindName(msg.message);
+  if (!kind) return false;
+  const bool character = msg.message == WM_CHAR || msg.message == WM_SYSCHAR || msg.message == WM_DEADCHAR ||
+                         msg.message == WM_SYSDEADCHAR;
+  JsonLine line;
+  line.Str("kind", kind).Num("code", static_cast<long long>(msg.wParam));
+  if (character) line.Str("text", WString(1, static_cast<char16_t>(msg.wParam)));
+  line.Handle("hwnd", msg.hwnd).Str("window", WindowRole(msg.hwnd)).Num("repeat", static_cast<long long>(msg.lParam & 0xFFFF));
+  log_.Write("key", line);
+  if (msg.message != WM_CHAR) return false;  // key-downs go on to TranslateMessage, which makes the WM_CHAR
+  // Whichever of its windows has the keyboard, what is typed goes to the command line.
+  commandLine_->Type(WString(1, static_cast<char16_t>(msg.wParam)));
+  BlockWhileBusy();
+  return true;
 }
 
 LRESULT App::FrameProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -781,7 +845,7 @@ int App::Run(HINSTANCE instance, int show) {
   schedule_ = TimingSchedule(options_.timing);
   log_.Open(options_.logPath);
   log_.Write("start", JsonLine().Num("pid", GetCurrentProcessId()).Num("acp", GetACP()));
-  commandLine_ = std::make_unique<CommandLine>(*this);
+  commandLine_ = std::make_unique<CommandLine>(*this, LanguageOf(options_.textWindow));
 
   RegisterClasses();
   RECT work{0, 0, 1024, 768};
@@ -802,7 +866,7 @@ int App::Run(HINSTANCE instance, int show) {
   activeChild_ = reinterpret_cast<HWND>(SendMessageW(mdiClient_, WM_MDIGETACTIVE, 0, 0));
   UpdateTitles();
   for (const auto& [path, message] : loadErrors_) {
-    commandLine_->Message(u"図面を開けません: " + path + u": " + sm::FromUtf8(message));
+    commandLine_->Message(CommandTexts::Fill(commandLine_->Texts().cannotOpen, {path, sm::FromUtf8(message)}));
   }
   UpdateTextControls();
 
@@ -833,6 +897,7 @@ int App::Run(HINSTANCE instance, int show) {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (msg.message == WM_NULL && msg.hwnd == frame_) log_.Write("null");
+    if (OnKeyMessage(msg)) continue;
     if (!TranslateMDISysAccel(mdiClient_, &msg)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
