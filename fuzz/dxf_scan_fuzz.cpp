@@ -5,7 +5,8 @@
 // byte-order mark scans exactly like the same text re-encoded as UTF-16 (the
 // byte path and the code-unit path give the same value or the same error line),
 // and reading the bytes in small pieces through the stream gives what reading
-// them from memory gives.
+// them from memory gives. The scan with extra tags gives the sheet number the plain
+// scan gives (and fails only where it fails, on the same line), in every reading.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -78,6 +79,47 @@ Outcome ScanStreamed(std::string_view bytes, sm::WStringView blk, sm::WStringVie
   }
 }
 
+struct FieldsOutcome {
+  sm::TitleBlockFields fields;
+  std::optional<std::size_t> errorLine;
+  bool operator==(const FieldsOutcome& o) const {
+    return fields.sheetNumber == o.fields.sheetNumber && fields.extras == o.fields.extras &&
+           errorLine == o.errorLine;
+  }
+};
+
+// The sheet number's tag among the extras, a tag twice and one that is rarely there.
+const std::vector<sm::WString> kExtraTags = {u"ZTITLE", u"ZSHEET", u"ZTITLE", u"REV"};
+
+FieldsOutcome ScanFields(std::string_view bytes, sm::WStringView blk, sm::WStringView att) {
+  try {
+    return {sm::ScanTitleBlock(bytes, blk, att, kExtraTags, sm::DecodeCp1252), std::nullopt};
+  } catch (const sm::DxfFormatError& e) {
+    return {{}, e.line};
+  }
+}
+
+FieldsOutcome ScanFieldsStreamed(std::string_view bytes, sm::WStringView blk, sm::WStringView att) {
+  Pieces source(bytes);
+  try {
+    return {sm::ScanTitleBlock(source, blk, att, kExtraTags, sm::DecodeCp1252), std::nullopt};
+  } catch (const sm::DxfFormatError& e) {
+    return {{}, e.line};
+  }
+}
+
+// The fields agree with the plain scan: the same sheet number, or the same error line
+// (a bad line after the sheet number ends the plain scan's reading before it); one value
+// per tag, ZSHEET's equal to the sheet number when that is the sheet number's tag.
+void CheckAgainstPlainScan(const FieldsOutcome& f, const Outcome& plain, sm::WStringView att) {
+  if (f.errorLine != plain.errorLine) std::abort();
+  if (f.errorLine) return;
+  if (f.fields.sheetNumber != plain.value) std::abort();
+  if (f.fields.extras.size() != kExtraTags.size()) std::abort();
+  if (f.fields.extras[0] != f.fields.extras[2]) std::abort();
+  if (att == u"ZSHEET" && f.fields.extras[1] != plain.value) std::abort();
+}
+
 std::string AsUtf16Le(const sm::WString& text) {
   std::string out = "\xFF\xFE";
   for (char16_t u : text) {
@@ -107,6 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const Outcome asUnits = Scan(AsUtf16Le(sm::DecodeCp1252(bytes)), names[0], names[1]);
       if (!(asBytes == asUnits)) std::abort();
     }
+    const FieldsOutcome fields = ScanFields(bytes, names[0], names[1]);
+    CheckAgainstPlainScan(fields, asBytes, names[1]);
+    if (!(ScanFieldsStreamed(bytes, names[0], names[1]) == fields)) std::abort();
+    if (!marked && !(ScanFields(AsUtf16Le(sm::DecodeCp1252(bytes)), names[0], names[1]) == fields)) std::abort();
   }
   return 0;
 }

@@ -8,14 +8,14 @@ namespace sm {
 
 WString DxfPathFor(Files& files) { return ReplaceExtension(files.ExecutablePath(), u".dxf"); }
 
-WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStringView BlkName,
-                               WStringView AttName) {
+TitleBlockFields ScanTitleBlockFile(ReadOnlyFiles& files, const WString& path, WStringView BlkName,
+                                    WStringView AttName, const std::vector<WString>& extraTags) {
   std::string error;
   const std::unique_ptr<ByteSource> reader = files.OpenRead(path, error);
   if (!reader) throw DxfReadError("cannot read " + ToUtf8(path) + ": " + error);
   try {
-    return ScanBlockAttribute(*reader, BlkName, AttName,
-                              [&files](std::string_view ansi) { return files.DecodeAnsi(ansi); });
+    return ScanTitleBlock(*reader, BlkName, AttName, extraTags,
+                          [&files](std::string_view ansi) { return files.DecodeAnsi(ansi); });
   } catch (const FileError& e) {
     throw DxfReadError("cannot read " + ToUtf8(path) + ": " + e.what);
   } catch (const DxfLineTooLong& e) {
@@ -23,16 +23,22 @@ WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStrin
   }
 }
 
-WString GetBlockAttribute(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName, StopCheck& stop,
-                          CadLeftovers& left) {
-  if (BlkName.empty() || AttName.empty()) return WString();
+WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStringView BlkName,
+                               WStringView AttName) {
+  return ScanTitleBlockFile(files, path, BlkName, AttName, {}).sheetNumber;
+}
+
+TitleBlockFields GetTitleBlockFields(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName,
+                                     const std::vector<WString>& extraTags, StopCheck& stop, CadLeftovers& left) {
+  const TitleBlockFields none{WString(), std::vector<WString>(extraTags.size())};
+  if (BlkName.empty() || AttName.empty()) return none;
   const WString path = DxfPathFor(files);
   // A file that outlives the delete (held open by an unfinished export, or read-only)
   // may come from any drawing, and whatever stands there after the wait cannot be told
   // apart from this drawing's export. The commands still go out as always; only the
   // reading is skipped.
   const bool oldExportRemains = !files.Delete(path) && files.IsFile(path);
-  if (!link.ActivateAcad()) return WString();
+  if (!link.ActivateAcad()) return none;
   // FILEDIA 0 makes the export read its file name from the command line; the answers
   // after the name choose the 2004 format with 16 decimal places.
   left.filediaToRestore = true;
@@ -45,8 +51,20 @@ WString GetBlockAttribute(AcadLink& link, Files& files, WStringView BlkName, WSt
   if (link.SendTypedAhead(kFiledia1Command)) left.filediaToRestore = false;
   link.Pacing().AfterExport(files, path, stop);
   left.owedWait = CadLeftovers::Wait::None;
-  if (oldExportRemains || !files.IsFile(path)) return WString();
-  return ScanBlockAttributeFile(files, path, BlkName, AttName);
+  if (oldExportRemains || !files.IsFile(path)) return none;
+  return ScanTitleBlockFile(files, path, BlkName, AttName, extraTags);
+}
+
+TitleBlockFields GetTitleBlockFields(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName,
+                                     const std::vector<WString>& extraTags) {
+  NoStop noStop;
+  CadLeftovers left;
+  return GetTitleBlockFields(link, files, BlkName, AttName, extraTags, noStop, left);
+}
+
+WString GetBlockAttribute(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName, StopCheck& stop,
+                          CadLeftovers& left) {
+  return GetTitleBlockFields(link, files, BlkName, AttName, {}, stop, left).sheetNumber;
 }
 
 WString GetBlockAttribute(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName) {

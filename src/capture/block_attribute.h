@@ -5,6 +5,7 @@
 #include <string>
 
 #include "capture/cad_leftovers.h"
+#include "core/dxf_scan.h"
 #include "core/text.h"
 #include "link/acad_link.h"
 #include "link/stop_check.h"
@@ -32,6 +33,19 @@ WString DxfPathFor(Files& files);
 // line that is not an integer.
 WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStringView BlkName,
                                WStringView AttName);
+
+// The same, also reading the attributes tagged extraTags of the reference that gives the
+// sheet number, in the same pass over the file.
+TitleBlockFields ScanTitleBlockFile(ReadOnlyFiles& files, const WString& path, WStringView BlkName,
+                                    WStringView AttName, const std::vector<WString>& extraTags);
+
+// The title-block fields of the active drawing: the sheet number as GetBlockAttribute gives
+// it and one value per extra tag (all empty when nothing was read). Raises as GetBlockAttribute.
+TitleBlockFields GetTitleBlockFields(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName,
+                                     const std::vector<WString>& extraTags, StopCheck& stop, CadLeftovers& left);
+// Outside a pass: nothing stops the waits, and nothing is left over for anyone.
+TitleBlockFields GetTitleBlockFields(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName,
+                                     const std::vector<WString>& extraTags);
 
 // The value of the first matching attribute, or empty. Raises DxfReadError, or
 // DxfFormatError for a group-code line that is not an integer. The export's waits answer to

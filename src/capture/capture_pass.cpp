@@ -10,6 +10,8 @@
 #include "core/capture_geometry.h"
 #include "core/dxf_scan.h"
 #include "core/grid_layout.h"
+#include "core/sheet_list.h"
+#include "core/sheet_list_order.h"
 #include "core/window_tests.h"
 #include "link/synced_pacer.h"
 
@@ -97,16 +99,22 @@ void ZoomBack(CaptureRun& run, bool waitForTheRedraw) {
   run.left.owedWait = CadLeftovers::Wait::None;
 }
 
-// The title-block attribute through the CAD program's export. A file the reader cannot
-// use costs only this drawing's attribute.
-WString ReadAttribute(CaptureRun& run) {
+// The title-block fields through the CAD program's export: the sheet number and the extra
+// tags of the drawing index. A file the reader cannot use costs only this drawing's fields.
+void ReadTitleBlock(CaptureRun& run, TDwgDoc& doc) {
   auto& ctx = run.ctx;
   try {
-    return GetBlockAttribute(ctx.link, ctx.os.files, ctx.fields.BlkName, ctx.fields.AttName, run.untilDone, run.left);
+    TitleBlockFields read = GetTitleBlockFields(ctx.link, ctx.os.files, ctx.fields.BlkName, ctx.fields.AttName,
+                                                ParseIndexAttNames(ctx.settings.IndexAttNames), run.untilDone,
+                                                run.left);
+    doc.Comment = std::move(read.sheetNumber);
+    doc.Fields = std::move(read.extras);
   } catch (const DxfReadError&) {
-    return WString();
+    doc.Comment.clear();
+    doc.Fields.clear();
   } catch (const DxfFormatError&) {
-    return WString();
+    doc.Comment.clear();
+    doc.Fields.clear();
   }
 }
 
@@ -124,7 +132,7 @@ bool CaptureActiveDrawing(CaptureRun& run, std::size_t i) {
   if (run.StopAsked()) return false;  // the zoom back is the clean-up's
   ZoomBack(run, true);
   if (run.StopAsked()) return false;
-  if (ctx.settings.CmtGetFlag) ctx.DwgDocs[i].Comment = ReadAttribute(run);
+  if (ctx.settings.CmtGetFlag) ReadTitleBlock(run, ctx.DwgDocs[i]);
   return true;
 }
 
@@ -148,7 +156,7 @@ void CaptureDrawing(CaptureRun& run, std::size_t i) {
 // The list sorted, the drop-down refilled and the grid laid out for it, the previously
 // active drawing selected: the same after every pass, whatever ended it.
 void ShowSortedList(CaptureContext& ctx, Hwnd previous) {
-  SortDwgDocs(ctx.DwgDocs);
+  SortDwgDocs(ctx.DwgDocs, ctx.settings.SortMode, ctx.settings.DisciplineOrder);
   ctx.ui.ClearComboItems();
   for (std::size_t i = 0; i < ctx.DwgDocs.size(); ++i) {
     ctx.ui.AddComboItem(ComboItemText(ctx.DwgDocs[i]), static_cast<std::int32_t>(i));

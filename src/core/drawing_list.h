@@ -16,6 +16,8 @@ struct TDwgDoc {
   WString Name;            // caption of the drawing's MDI child window
   WString Comment;         // title-block attribute value (left-filled by the sort)
   Hwnd Hnd = 0;            // the drawing's MDI child window
+  // The extra title-block fields, one per tag of "IndexAttNames" (fewer when not read).
+  std::vector<WString> Fields;
 };
 
 using DwgDocList = std::vector<TDwgDoc>;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace sm {
 
@@ -121,9 +122,64 @@ std::string Shorten(std::string text) {
   return text;
 }
 
+// The wanted tags: the sheet number's and the extra ones. Each value is held as the
+// file's text until the insert that gives the sheet number has ended.
+template <class Unit>
+class HeldFields {
+ public:
+  explicit HeldFields(const std::vector<WString>& extraTags)
+      : extraTags_(extraTags), extras_(extraTags.size()), seen_(extraTags.size(), false) {}
+
+  bool WantsExtras() const { return !extraTags_.empty(); }
+  bool HasSheetNumber() const { return hasSheet_; }
+
+  // A new reference: what an earlier one held does not belong to it.
+  void StartInsert() {
+    for (std::size_t i = 0; i < extras_.size(); ++i) {
+      extras_[i].clear();
+      seen_[i] = false;
+    }
+  }
+
+  // One attribute of a reference of the wanted block; the first of each tag counts.
+  void Attribute(WStringView tag, WStringView attName, Line<Unit> value) {
+    if (!hasSheet_ && tag == attName) {
+      sheet_.assign(value);
+      hasSheet_ = true;
+    }
+    for (std::size_t i = 0; i < extraTags_.size(); ++i) {
+      if (!seen_[i] && tag == extraTags_[i]) {
+        extras_[i].assign(value);
+        seen_[i] = true;
+      }
+    }
+  }
+
+  template <class Text>
+  TitleBlockFields Result(const Text& text) const {
+    TitleBlockFields fields;
+    if (!hasSheet_) {
+      fields.extras.resize(extraTags_.size());
+      return fields;
+    }
+    fields.sheetNumber = text.Decode(Line<Unit>(sheet_));
+    for (const auto& extra : extras_) fields.extras.push_back(text.Decode(Line<Unit>(extra)));
+    return fields;
+  }
+
+ private:
+  const std::vector<WString>& extraTags_;
+  std::basic_string<Unit> sheet_;
+  std::vector<std::basic_string<Unit>> extras_;
+  std::vector<bool> seen_;
+  bool hasSheet_ = false;
+};
+
 template <class Unit, class Lines, class Text>
-WString ScanPairs(Lines& lines, const Text& text, WStringView blkName, WStringView attName) {
+TitleBlockFields ScanPairs(Lines& lines, const Text& text, WStringView blkName, WStringView attName,
+                           const std::vector<WString>& extraTags) {
   Line<Unit> line;
+  HeldFields<Unit> held(extraTags);
 
   // The scan starts with the pair after the first line reading ENTITIES; with
   // none, at pair 1. The search walks the same lines the scan then continues on,
@@ -140,10 +196,10 @@ WString ScanPairs(Lines& lines, const Text& text, WStringView blkName, WStringVi
   std::size_t codeLine;  // number of the next line, always a group-code line
   if (found) {
     codeLine = (number / 2 + 1) * 2;
-    if (number % 2 == 0 && !lines.Next(line)) return {};
+    if (number % 2 == 0 && !lines.Next(line)) return held.Result(text);
   } else {
     lines.Restart();
-    if (!lines.Next(line) || !lines.Next(line)) return {};
+    if (!lines.Next(line) || !lines.Next(line)) return held.Result(text);
     codeLine = 2;
   }
 
@@ -158,30 +214,39 @@ WString ScanPairs(Lines& lines, const Text& text, WStringView blkName, WStringVi
 
   Line<Unit> codeText, value;
   for (;; codeLine += 2) {
-    if (!lines.Next(codeText)) return {};
+    // Once the sheet number is held, the scan only goes on for the extra fields of the
+    // same reference: its end, the end of the section or of the file, and a line the
+    // scan cannot read all give what was found, so the sheet number never depends on them.
+    if (!lines.Next(codeText)) return held.Result(text);
     // The code is converted before the value line is read, since reading on may
     // end the code line's view; but a pair counts only when its value line exists,
     // so an odd last line never raises.
     std::int32_t code = 0;
     const bool isNumber = ParseGroupCode(codeText, code);
     std::string badCode;
-    if (!isNumber) badCode = Shorten(ToUtf8(text.Decode(codeText)));
-    if (!lines.Next(value)) return {};
-    if (!isNumber) throw DxfFormatError(codeLine, badCode);
+    if (!isNumber && !held.HasSheetNumber()) badCode = Shorten(ToUtf8(text.Decode(codeText)));
+    if (!lines.Next(value)) return held.Result(text);
+    if (!isNumber) {
+      if (held.HasSheetNumber()) return held.Result(text);
+      throw DxfFormatError(codeLine, badCode);
+    }
     switch (code) {
       case 0:
         // The four words differ, so at most one of these applies to a pair.
         if (insideInsert && follows && Equals(value, "SEQEND")) {
+          if (held.HasSheetNumber()) return held.Result(text);
           insideInsert = follows = insideAttrib = false;
         } else if (insideInsert && follows && Equals(value, "ATTRIB")) {
           insideAttrib = true;
         } else if (Equals(value, "INSERT")) {
+          if (held.HasSheetNumber()) return held.Result(text);
           insideInsert = true;
           follows = insideAttrib = false;
           heldBlock.clear();
           blockMatches = Known::Unknown;
+          held.StartInsert();
         } else if (Equals(value, "ENDSEC")) {
-          return {};
+          return held.Result(text);
         }
         break;
       case 1:
@@ -199,8 +264,9 @@ WString ScanPairs(Lines& lines, const Text& text, WStringView blkName, WStringVi
           if (blockMatches == Known::Unknown) {
             blockMatches = text.Decode(Line<Unit>(heldBlock)) == blkName ? Known::Yes : Known::No;
           }
-          if (blockMatches == Known::Yes && text.Decode(heldTag) == attName) {
-            return text.Decode(Line<Unit>(heldValue));
+          if (blockMatches == Known::Yes) {
+            held.Attribute(text.Decode(heldTag), attName, Line<Unit>(heldValue));
+            if (held.HasSheetNumber() && !held.WantsExtras()) return held.Result(text);
           }
         }
         break;
@@ -220,22 +286,22 @@ DxfFormatError::DxfFormatError(std::size_t lineNumber, const std::string& lineTe
                          ": group code is not an integer: \"" + lineText + "\""),
       line(lineNumber) {}
 
-WString ScanBlockAttribute(std::string_view fileBytes, WStringView blkName, WStringView attName,
-                           const AnsiDecoder& decodeAnsi) {
+TitleBlockFields ScanTitleBlock(std::string_view fileBytes, WStringView blkName, WStringView attName,
+                                const std::vector<WString>& extraTags, const AnsiDecoder& decodeAnsi) {
   const DxfBom bom = DetectDxfBom(fileBytes);
   const std::string_view body = fileBytes.substr(bom.length);
   if (bom.encoding == DxfEncoding::Utf16Le || bom.encoding == DxfEncoding::Utf16Be) {
     const std::u16string units = DecodeUtf16(body, bom.encoding == DxfEncoding::Utf16Be);
     Utf16Lines lines(units);
-    return ScanPairs<char16_t>(lines, Utf16Text{}, blkName, attName);
+    return ScanPairs<char16_t>(lines, Utf16Text{}, blkName, attName, extraTags);
   }
   ByteLines lines(body);
   return ScanPairs<char>(lines, ByteText(bom.encoding == DxfEncoding::Utf8, decodeAnsi), blkName,
-                         attName);
+                         attName, extraTags);
 }
 
-WString ScanBlockAttribute(ByteSource& source, WStringView blkName, WStringView attName,
-                           const AnsiDecoder& decodeAnsi) {
+TitleBlockFields ScanTitleBlock(ByteSource& source, WStringView blkName, WStringView attName,
+                                const std::vector<WString>& extraTags, const AnsiDecoder& decodeAnsi) {
   char head[3];
   std::size_t got = 0;
   while (got < sizeof head) {
@@ -249,12 +315,22 @@ WString ScanBlockAttribute(ByteSource& source, WStringView blkName, WStringView 
     std::string bytes(head, got);
     char chunk[1 << 16];
     for (std::size_t n; (n = source.Read(chunk, sizeof chunk)) > 0;) bytes.append(chunk, n);
-    return ScanBlockAttribute(bytes, blkName, attName, decodeAnsi);
+    return ScanTitleBlock(bytes, blkName, attName, extraTags, decodeAnsi);
   }
   source.Rewind();
   StreamLines lines(source, bom.length);
   return ScanPairs<char>(lines, ByteText(bom.encoding == DxfEncoding::Utf8, decodeAnsi), blkName,
-                         attName);
+                         attName, extraTags);
+}
+
+WString ScanBlockAttribute(std::string_view fileBytes, WStringView blkName, WStringView attName,
+                           const AnsiDecoder& decodeAnsi) {
+  return ScanTitleBlock(fileBytes, blkName, attName, {}, decodeAnsi).sheetNumber;
+}
+
+WString ScanBlockAttribute(ByteSource& source, WStringView blkName, WStringView attName,
+                           const AnsiDecoder& decodeAnsi) {
+  return ScanTitleBlock(source, blkName, attName, {}, decodeAnsi).sheetNumber;
 }
 
 }  // namespace sm

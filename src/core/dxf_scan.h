@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/dxf_stream.h"
 #include "core/dxf_text.h"
@@ -38,5 +39,22 @@ WString ScanBlockAttribute(std::string_view fileBytes, WStringView blkName, WStr
 // is read whole). Also throws what source throws.
 WString ScanBlockAttribute(ByteSource& source, WStringView blkName, WStringView attName,
                            const AnsiDecoder& decodeAnsi);
+
+// The title-block fields of one export: the sheet number as ScanBlockAttribute gives it,
+// and one value per extra tag, read from the same block reference (the first attribute
+// of that tag in it; empty when it has none, or when no sheet number was found).
+struct TitleBlockFields {
+  WString sheetNumber;
+  std::vector<WString> extras;
+};
+
+// The same single scan, also collecting the attributes tagged extraTags (compared as
+// attName is) of the reference that gives the sheet number. After the sheet number the
+// scan reads on only to the end of that reference, and a bad group code there ends it
+// without an error, so the sheet number is the one ScanBlockAttribute gives.
+TitleBlockFields ScanTitleBlock(std::string_view fileBytes, WStringView blkName, WStringView attName,
+                                const std::vector<WString>& extraTags, const AnsiDecoder& decodeAnsi);
+TitleBlockFields ScanTitleBlock(ByteSource& source, WStringView blkName, WStringView attName,
+                                const std::vector<WString>& extraTags, const AnsiDecoder& decodeAnsi);
 
 }  // namespace sm

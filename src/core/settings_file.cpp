@@ -35,6 +35,12 @@ void ReadFlag(const IniDocument& doc, WStringView section, WStringView key, bool
   }
 }
 
+void ReadSortMode(const IniDocument& doc, SheetSortMode& into) {
+  if (auto value = doc.Get(kVornshot, u"SortMode")) {
+    if (auto number = ParseInteger(*value)) SortModeFromNumber(*number, into);
+  }
+}
+
 template <typename Setter>
 void ReadBound(const IniDocument& doc, WStringView key, Setter set) {
   if (auto value = doc.Get(kForm, key)) {
@@ -87,6 +93,9 @@ void LoadSettings(Files& files, const WString& path, FormBounds& form, std::int3
   ReadFlag(doc, kVornshot, u"CmtGetFlag", shot.CmtGetFlag);
   ReadFlag(doc, kVornshot, u"SyncFlag", shot.SyncFlag);
   ReadFlag(doc, kVornshot, u"ChangedOnlyFlag", shot.ChangedOnlyFlag);
+  ReadText(doc, kVornshot, u"IndexAttNames", shot.IndexAttNames);
+  ReadSortMode(doc, shot.SortMode);
+  ReadText(doc, kVornshot, u"DisciplineOrder", shot.DisciplineOrder);
   ReadText(doc, kVorn, u"LispFileName", fields.LspFileName);
   ReadText(doc, kVorn, u"LispCmdName", fields.LspCmdName);
   ReadText(doc, kVorn, u"LispCommand", fields.LspCommand);
@@ -115,6 +124,9 @@ SaveResult SaveSettings(Files& files, const WString& path, const WindowBounds& b
       {kVornshot, u"CmtGetFlag", BooleanText(shot.CmtGetFlag)},
       {kVornshot, u"SyncFlag", BooleanText(shot.SyncFlag)},
       {kVornshot, u"ChangedOnlyFlag", BooleanText(shot.ChangedOnlyFlag)},
+      {kVornshot, u"IndexAttNames", shot.IndexAttNames},
+      {kVornshot, u"SortMode", IntegerText(static_cast<std::int32_t>(shot.SortMode))},
+      {kVornshot, u"DisciplineOrder", shot.DisciplineOrder},
       {kVorn, u"LispFileName", fields.LspFileName},
       {kVorn, u"LispCmdName", fields.LspCmdName},
       {kVorn, u"LispCommand", fields.LspCommand},

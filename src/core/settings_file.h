@@ -66,7 +66,7 @@ struct SaveResult {
   std::string detail;  // what the file system reported
 };
 
-// Writes all 18 keys in their fixed order, each as an update of that one key that replaces
+// Writes all 21 keys in their fixed order, each as an update of that one key that replaces
 // the file as a whole. The first failure stops the writing; the keys written before it stay.
 SaveResult SaveSettings(Files& files, const WString& path, const WindowBounds& bounds,
                         const ShotSettings& shot, const FormFields& fields);

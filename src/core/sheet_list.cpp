@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "core/sheet_list_order.h"
+
 namespace sm {
 namespace {
 
@@ -25,7 +27,7 @@ std::vector<bool> DuplicateSheetNumbers(const DwgDocList& docs) {
   std::vector<WString> numbers;
   numbers.reserve(docs.size());
   for (const auto& doc : docs) {
-    numbers.push_back(SheetNumber(doc));
+    numbers.push_back(FoldSheetNumber(SheetNumber(doc)));
     if (!numbers.back().empty()) ++uses[numbers.back()];
   }
   std::vector<bool> shared(docs.size(), false);
@@ -35,15 +37,49 @@ std::vector<bool> DuplicateSheetNumbers(const DwgDocList& docs) {
   return shared;
 }
 
-WString SheetListText(const DwgDocList& docs) {
+WString ExtraField(const TDwgDoc& doc, std::size_t column) {
+  return column < doc.Fields.size() ? doc.Fields[column] : WString();
+}
+
+WString SheetListText(const DwgDocList& docs, std::size_t extraColumns) {
   const std::vector<bool> shared = DuplicateSheetNumbers(docs);
   WString text;
   for (std::size_t p = 0; p < docs.size(); ++p) {
     text += AsField(SheetNumber(docs[p]));
     text += u'\t';
     text += AsField(FileNamePart(docs[p].Name));
+    for (std::size_t c = 0; c < extraColumns; ++c) {
+      text += u'\t';
+      text += AsField(ExtraField(docs[p], c));
+    }
     if (shared[p]) text += u"\t重複";
     text += u"\r\n";
+  }
+  return text;
+}
+
+std::vector<WString> ParseIndexAttNames(WStringView text) {
+  std::vector<WString> tags;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t comma = text.find(u',', start);
+    if (comma == WStringView::npos) comma = text.size();
+    WString tag = TrimControls(text.substr(start, comma - start));
+    if (!tag.empty()) tags.push_back(std::move(tag));
+    start = comma + 1;
+  }
+  return tags;
+}
+
+WString CellTooltipText(const TDwgDoc& doc, const std::vector<WString>& tags) {
+  WString text = FileNamePart(doc.Name);
+  text += u"\r\n";
+  text += SheetNumber(doc);
+  for (std::size_t c = 0; c < tags.size(); ++c) {
+    text += u"\r\n";
+    text += tags[c];
+    text += u": ";
+    text += ExtraField(doc, c);
   }
   return text;
 }

@@ -13,12 +13,24 @@ namespace sm {
 WString SheetNumber(const TDwgDoc& doc);
 
 // For each entry: whether another entry carries the same non-empty sheet number
-// (compared without the left fill, ordinal).
+// (compared folded, see FoldSheetNumber: "A-101" and "Ａ－１０１" are the same).
 std::vector<bool> DuplicateSheetNumbers(const DwgDocList& docs);
 
 // One line per entry in list order: sheet number, tab, the file name as the grid cell
-// shows it, and a tab with "重複" for a shared sheet number; each line ends in CR LF.
-// Tabs and line breaks inside a field become blanks so that the columns hold.
-WString SheetListText(const DwgDocList& docs);
+// shows it, a tab and the value for each of extraColumns extra title-block fields, and a
+// tab with "重複" for a shared sheet number; each line ends in CR LF. Tabs and line
+// breaks inside a field become blanks so that the columns hold.
+WString SheetListText(const DwgDocList& docs, std::size_t extraColumns = 0);
+
+// The extra title-block field `column` of an entry; empty when the entry has none.
+WString ExtraField(const TDwgDoc& doc, std::size_t column);
+
+// The tags of an "IndexAttNames" value: separated by commas, blanks and control
+// characters around each trimmed, empty ones left out.
+std::vector<WString> ParseIndexAttNames(WStringView text);
+
+// The tooltip of a grid cell: the file name, the sheet number, then "TAG: value" for
+// each extra tag, one per line (CR LF between them).
+WString CellTooltipText(const TDwgDoc& doc, const std::vector<WString>& tags);
 
 }  // namespace sm

@@ -1,7 +1,10 @@
 #pragma once
 // How each drawing is captured and shown: the thumbnail size, the caption heights and the
-// three switches of the settings dialog, and how a capture is paced. The defaults here are the program's only ones.
+// three switches of the settings dialog, how a capture is paced, and the drawing index. The defaults here are the program's only ones.
 #include <cstdint>
+
+#include "core/sheet_list_order.h"
+#include "core/text.h"
 
 namespace sm {
 
@@ -17,6 +20,11 @@ struct ShotSettings {
   bool SyncFlag = false;
   // Capture again only the drawings that changed since the cached capture.
   bool ChangedOnlyFlag = false;
+  // The drawing index: the extra title-block tags (comma-separated), the sort mode and the
+  // discipline letters of the discipline order.
+  WString IndexAttNames;
+  SheetSortMode SortMode = SheetSortMode::Text;
+  WString DisciplineOrder = kDefaultDisciplineOrder;
 };
 
 }  // namespace sm

@@ -76,9 +76,9 @@ void TForm2::N6Click() {
 }
 
 // "変更分だけキャプチャ": the capture keeps the thumbnails of drawings that did not change.
-void TForm2::N9Click() {
+void TForm2::N15Click() {
   Shot.ChangedOnlyFlag = !Shot.ChangedOnlyFlag;
-  N9.SetChecked(Shot.ChangedOnlyFlag);
+  N15.SetChecked(Shot.ChangedOnlyFlag);
   if (Shot.ChangedOnlyFlag && module_.Cache.Empty()) module_.Cache = LoadCaptureCache(module_.Os.files);
 }
 

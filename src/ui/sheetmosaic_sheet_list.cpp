@@ -11,7 +11,7 @@ constexpr COLORREF kDuplicateMark = RGB(255, 0, 0);
 }  // namespace
 
 // "一覧をコピー": the list in the grid's order, ready to paste into a spreadsheet.
-void TForm2::N8Click() { forms::PutUnicodeText(Handle(), SheetListText(DwgDocs)); }
+void TForm2::N8Click() { forms::PutUnicodeText(Handle(), SheetListText(DwgDocs, IndexTags().size())); }
 
 void TForm2::PaintDuplicateMark(const CellRect& band) {
   CellPoint corners[3];

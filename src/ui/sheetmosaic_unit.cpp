@@ -32,10 +32,12 @@ constexpr COLORREF kGray = RGB(128, 128, 128);
 constexpr COLORREF kBandNotChecked = RGB(176, 112, 0);
 
 // The grid's context menu, in its order; "-" is a separator.
+using MenuKind = forms::PopupMenu::Kind;
 struct MenuEntry {
   forms::MenuItem TForm2::*item;
   const char16_t* caption;
   void (TForm2::*handler)();
+  MenuKind kind = MenuKind::Plain;
 };
 const MenuEntry kPopupMenu1[] = {
     {&TForm2::N2, u"コマンド実行", &TForm2::N2Click},
@@ -44,9 +46,15 @@ const MenuEntry kPopupMenu1[] = {
     {&TForm2::N4, u"-", nullptr},
     {&TForm2::N5, u"再キャプチャ", &TForm2::N5Click},
     {&TForm2::N6, u"応答を待ってキャプチャ", &TForm2::N6Click},
-    {&TForm2::N9, u"変更分だけキャプチャ", &TForm2::N9Click},
+    {&TForm2::N15, u"変更分だけキャプチャ", &TForm2::N15Click},
     {&TForm2::N7, u"-", nullptr},
     {&TForm2::N8, u"一覧をコピー", &TForm2::N8Click},
+    {&TForm2::N9, u"一覧を保存...", &TForm2::N9Click},
+    {&TForm2::N10, u"画像で保存...", &TForm2::N10Click},
+    {&TForm2::N11, u"並べ替え", nullptr, MenuKind::Submenu},
+    {&TForm2::N12, u"標準", &TForm2::N12Click, MenuKind::Radio},
+    {&TForm2::N13, u"自然順", &TForm2::N13Click, MenuKind::Radio},
+    {&TForm2::N14, u"分野順", &TForm2::N14Click, MenuKind::Radio},
 };
 
 }  // namespace
@@ -85,9 +93,10 @@ void TForm2::CreateControls() {
   DrawGrid1.SetAlign(forms::Align::Client);
 
   std::vector<forms::PopupMenu::Entry> entries;
-  for (const MenuEntry& e : kPopupMenu1) entries.push_back({&(this->*e.item), e.caption});
+  for (const MenuEntry& e : kPopupMenu1) entries.push_back({&(this->*e.item), e.caption, e.kind});
   PopupMenu1.Build(entries);
   DrawGrid1.SetPopupMenu(&PopupMenu1);
+  DrawGrid1.EnableCellTips([this](int col, int row) { return CellTip(col, row); });
   // The grid comes first in the window's tab order (the panel second), so it holds the
   // keyboard focus from the start and the arrow keys move through the thumbnails at once.
   // The tab order of child windows is their z-order.
@@ -127,7 +136,8 @@ void TForm2::FormCreate() {
   N2.SetCaption(LspCmdName);
   SpeedButton2.SetCaption(LspCmdName);
   N6.SetChecked(Shot.SyncFlag);
-  N9.SetChecked(Shot.ChangedOnlyFlag);
+  N15.SetChecked(Shot.ChangedOnlyFlag);
+  ShowSortMode();
   if (Shot.ChangedOnlyFlag) ShowCachedGrid();
 }
 
@@ -163,7 +173,7 @@ void TForm2::DrawGrid1DrawCell(int ACol, int ARow, const RECT& Rect) {
                DrawGrid1.DefaultRowHeight(), thumbnail->Width(), thumbnail->Height(), Shot.TitleHeight1,
                Shot.TitleHeight2, Shot.CmtDispFlag);
   canvas.Draw(plan.thumbX, plan.thumbY, *thumbnail);
-  const bool current = ACol == DrawGrid1.Col() && ARow == DrawGrid1.Row();
+  const bool current = !paintingWhole_ && ACol == DrawGrid1.Col() && ARow == DrawGrid1.Row();
   canvas.SetBrushColor(current ? kBandCurrent : notCheckedYet_.count(doc.Hnd) ? kBandNotChecked : kGray);
   // The band is outlined with whatever pen the canvas holds from the cell before.
   canvas.Rectangle(plan.band.left, plan.band.top, plan.band.right, plan.band.bottom);

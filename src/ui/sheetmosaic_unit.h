@@ -4,12 +4,15 @@
 #include <windows.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "capture/capture_context.h"
 #include "capture/capture_ui.h"
 #include "core/drawing_list.h"
 #include "core/form_fields.h"
 #include "core/grid_layout.h"
+#include "core/sheet_list_order.h"
 #include "core/shot_settings.h"
 #include "core/type_ahead.h"
 #include "link/acad_link.h"
@@ -62,7 +65,7 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   forms::Label Label1;
   forms::DrawGrid DrawGrid1;
   forms::PopupMenu PopupMenu1;
-  forms::MenuItem N2, N1, N3, N4, N5, N6, N9, N7, N8;
+  forms::MenuItem N2, N1, N3, N4, N5, N6, N15, N7, N8, N9, N10, N11, N12, N13, N14;
 
   // Handlers of the design.
   void FormCreate();
@@ -84,6 +87,11 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   void N8Click();
   void N6Click();
   void N9Click();
+  void N10Click();
+  void N12Click();
+  void N13Click();
+  void N14Click();
+  void N15Click();
 
   // The settings file: read in FormCreate, written in FormDestroy.
   void ReadSettingsFile();
@@ -123,6 +131,14 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   void ShowCachedGrid();
   // Drawings shown from the cache at start and not captured or checked since.
   std::set<Hwnd> notCheckedYet_;
+  // The drawing index (sheetmosaic_index.cpp).
+  std::vector<WString> IndexTags() const;
+  bool SaveFileBytes(const WString& path, const std::string& bytes);
+  void ChooseSortMode(SheetSortMode mode);
+  void ShowSortMode();
+  WString CellTip(int col, int row);
+  // Set while the whole grid is painted into a picture: no cell is the current one.
+  bool paintingWhole_ = false;
   TypeAhead typeAhead_;
   // The capture pass: running, asked to stop (by the button, Esc or closing the window),
   // and a close that waits for the pass's end. Esc is the pass's hot key while it runs.

@@ -10,6 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Session, main, win_path  # noqa: E402
+import context_menu  # noqa: E402
 from capture_support import (BLUE, GRAY, CELL_W, PAUSE_AFTER_ACTIVATION_MS, PAUSE_AFTER_EXPORT_MS,  # noqa: E402
                              PAUSE_AFTER_ZOOM_BACK_MS, PAUSE_AFTER_ZOOM_MS, CaptureRig, assert_null_after_each_command,
                              pass_bound_s)
@@ -117,17 +118,11 @@ class CaptureTest(unittest.TestCase):
 
     def open_context_menu(self, grid, x, y):
         """Right-clicks the grid and waits for its context menu to show; returns the menu."""
-        self.s.drv1("rclick", grid["hwnd"], x, y)
-        return self.s.drv1("menu-items", "--timeout-ms", 20000)
-
-    # From the bottom of the menu: "一覧をコピー", the separator (skipped),
-    # "変更分だけキャプチャ", "応答を待ってキャプチャ", "再キャプチャ".
-    RECAPTURE_FROM_BOTTOM = ["UP", "UP", "UP", "UP"]
+        return context_menu.open_menu(self.s, grid["hwnd"], x, y)
 
     def choose_recapture_entry(self, menu):
         """"再キャプチャ"; waits for the menu to close."""
-        self.s.drv1("key", *self.RECAPTURE_FROM_BOTTOM, "RETURN")
-        self.s.drv1("wait-gone", menu["hwnd"], "--or-hidden", "--timeout-ms", 20000)
+        context_menu.choose(self.s, None, "再キャプチャ", menu=menu)
 
     def test_4_recapture_changes_only_that_cell(self):
         before = [self.rig.thumbnail_in_cell(p % 3, p // 3, "before_%d" % p) for p in range(4)]

@@ -13,6 +13,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import context_menu  # noqa: E402
 from harness import Session, main  # noqa: E402
 from capture_support import (CAPTURE_BUTTON, CAPTURE_CAPTION, STOP_CAPTION, CaptureRig,  # noqa: E402
                              capture_button, pass_bound_s)
@@ -176,10 +177,6 @@ class HotKeyTakenTest(unittest.TestCase):
 
 
 class RecaptureAfterStopTest(unittest.TestCase):
-    # From the bottom of the context menu: "一覧をコピー", the separator (skipped),
-    # "応答を待ってキャプチャ", "再キャプチャ".
-    RECAPTURE_FROM_BOTTOM = ["UP", "UP", "UP"]
-
     def test_recapture_fills_a_cell_left_empty_by_a_stop(self):
         with Session("busy_stop_recapture") as s:
             rig = BusyRig(s)
@@ -193,10 +190,7 @@ class RecaptureAfterStopTest(unittest.TestCase):
             x, y = rig.cell_origin(col, row)
             self.assertEqual(s.pixels([(x + 120, y + 94)])[0], WHITE)
             grid = rig.grid()
-            s.drv1("rclick", grid["hwnd"], col * 241 + 120, row * 189 + 94)
-            menu = s.drv1("menu-items", "--timeout-ms", 20000)
-            s.drv1("key", *self.RECAPTURE_FROM_BOTTOM, "RETURN")
-            s.drv1("wait-gone", menu["hwnd"], "--or-hidden", "--timeout-ms", 20000)
+            context_menu.choose(s, grid["hwnd"], "再キャプチャ", col * 241 + 120, row * 189 + 94)
             s.poll(lambda: s.pixels([(x + 120, y + 94)])[0] != WHITE and rig.caption() == CAPTURE_CAPTION,
                    timeout=pass_timeout(1), what="the re-captured thumbnail in the empty cell")
             s.screenshot("after_recapture")

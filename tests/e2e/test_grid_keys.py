@@ -11,6 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Session, main  # noqa: E402
 from capture_support import BLUE, GRAY, SAMPLES, CaptureRig  # noqa: E402
+import context_menu  # noqa: E402
 
 RED = (255, 0, 0)
 # Z-999 is a copy of A-101 and carries the same sheet number. After the sort, in three
@@ -78,10 +79,7 @@ class GridKeysTest(unittest.TestCase):
         self.assertEqual(band, [GRAY, GRAY, GRAY, GRAY, BLUE])
 
     def test_3_copy_list_puts_the_sheet_list_on_the_clipboard(self):
-        grid = self.rig.grid()
-        self.s.drv1("rclick", grid["hwnd"], 120, 94)
-        self.s.drv1("menu-items")  # waits for the menu to show
-        self.s.drv1("key", "UP", "RETURN")  # the last entry: "一覧をコピー"
+        context_menu.choose(self.s, self.rig.grid()["hwnd"], "一覧をコピー")
         expected = ("\tA-103.dwg\r\n"
                     "意匠-1\tJ-101.dwg\r\n"
                     "A-101\tA-101.dwg\t重複\r\n"

@@ -6,6 +6,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import MAIN_TITLE, Session, main, win_path  # noqa: E402
+import context_menu  # noqa: E402
 
 WS_EX_TOPMOST = 0x8
 WHITE = (255, 255, 255)
@@ -102,9 +103,7 @@ class MainWindowTest(unittest.TestCase):
         self.session.drv1("rclick", grid["hwnd"], 120, 100)
         save = os.path.join(self.session.artifacts, "context_menu")
         # N2 carries the stored command caption, empty in a fresh folder.
-        result = self.session.drv1("menu-match", "--save", win_path(save), "", "-", "設定...", "-", "再キャプチャ",
-                                     "応答を待ってキャプチャ", "変更分だけキャプチャ", "-",
-                                     "一覧をコピー")
+        result = self.session.drv1("menu-match", "--save", win_path(save), *context_menu.match_captions())
         self.assertTrue(result["match"], "the context menu differs from the expected entries; compare %s-actual.bmp "
                         "with %s-expected.bmp: %r" % (save, save, result))
 

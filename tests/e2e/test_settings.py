@@ -10,6 +10,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import MAIN_TITLE, Session, main, win_path  # noqa: E402
 from capture_support import BLUE, CELL_W, GRAY, CaptureRig  # noqa: E402
+import context_menu  # noqa: E402
 
 DIALOG_TITLE = "設定"
 ERROR_TITLE = "Sheetmosaic"
@@ -20,7 +21,8 @@ ALL_KEYS = {
     "Form": ["Top", "Left", "Width", "Height"],
     "Vorn": ["BlkName1", "BlkName2", "AttName1", "AttName2", "AttFlag1", "AttFlag2", "ActiveFlag",
              "LispFileName", "LispCmdName", "LispCommand"],
-    "Vornshot": ["CmtDispFlag", "CmtGetFlag", "SyncFlag", "ChangedOnlyFlag"],
+    "Vornshot": ["CmtDispFlag", "CmtGetFlag", "SyncFlag", "ChangedOnlyFlag", "IndexAttNames", "SortMode",
+                 "DisciplineOrder"],
 }
 
 
@@ -87,11 +89,9 @@ class SettingsCase(unittest.TestCase):
         return session.wait_window(title=DIALOG_TITLE, timeout_ms=20000)
 
     def open_dialog_from_menu(self, session, main_window):
-        """"設定..." of the grid's context menu: the entry after the command entry."""
+        """"設定..." of the grid's context menu."""
         grid = [c for c in session.children(main_window["hwnd"]) if c["class"] == "SmDrawGrid"][0]
-        session.drv1("rclick", grid["hwnd"], 120, 100)
-        session.drv1("menu-items", "--timeout-ms", 20000)  # the menu is open
-        session.drv1("key", "DOWN", "DOWN", "RETURN")
+        context_menu.choose(session, grid["hwnd"], "設定...", 120, 100)
         return session.wait_window(title=DIALOG_TITLE, timeout_ms=20000)
 
     def screenshot_when_painted(self, session, dialog, name):
@@ -146,6 +146,8 @@ class FirstStartTest(SettingsCase):
             self.assertEqual([values["Vornshot", k] for k in ("CmtDispFlag", "CmtGetFlag", "SyncFlag",
                                                               "ChangedOnlyFlag")],
                              ["0", "1", "0", "0"])
+            self.assertEqual([values["Vornshot", k] for k in ("IndexAttNames", "SortMode", "DisciplineOrder")],
+                             ["", "0", "G,H,V,B,C,L,S,A,I,Q,F,P,D,M,E,W,T,R,X,Z,O"])
 
 
 class HandEditedFileTest(SettingsCase):

@@ -11,7 +11,7 @@ namespace sm::fake {
 inline DwgDocList Docs(std::initializer_list<std::pair<const char16_t*, const char16_t*>> nameComment) {
   DwgDocList docs;
   int i = 0;
-  for (auto& [name, comment] : nameComment) docs.push_back({i++, name, comment, 0});
+  for (auto& [name, comment] : nameComment) docs.push_back({i++, name, comment, 0, {}});
   return docs;
 }
 

@@ -1,4 +1,4 @@
-// dxfscan FILE BLOCK TAG: runs the title-block attribute scan on a DXF file and
+// dxfscan [--tags T1,T2] FILE BLOCK TAG: runs the title-block attribute scan on a DXF file and
 // prints the value found, to see why a sheet number is or is not picked up. It reads
 // the file through the same function as the capture, so what it measures is what ships.
 //
@@ -13,10 +13,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "capture/block_attribute.h"
 #include "core/dxf_scan.h"
 #include "core/dxf_stream.h"
+#include "core/sheet_list.h"
 #include "core/text.h"
 #include "platform/services.h"
 
@@ -31,11 +33,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: dxfscan [--read] FILE BLOCK TAG\n"
+    "usage: dxfscan [--read] [--tags T1,T2,...] FILE BLOCK TAG\n"
     "Prints the value of the first attribute TAG of a block reference BLOCK in the\n"
     "ENTITIES section of the DXF file FILE (names compared exactly, as the capture does).\n"
     "  --read  read the whole file into memory first and scan it there, instead of\n"
-    "          scanning it as it is read (as the capture does)\n";
+    "          scanning it as it is read (as the capture does)\n"
+    "  --tags  also read these attributes of the same reference in the same scan (as the\n"
+    "          setting IndexAttNames does) and print one line \"TAG: value\" for each\n"
+    "          after the value's line (which is then printed even when empty)\n";
 
 // A file read without stdio's own buffer: the scan brings its own.
 class File : public sm::ByteSource {
@@ -118,13 +123,13 @@ class SystemFiles final : public sm::ReadOnlyFiles {
 
 // The whole file in memory, then the in-memory scan: for comparison with the capture's
 // way of reading.
-sm::WString ScanWholeFile(SystemFiles& files, const std::u16string& path, std::u16string_view block,
-                          std::u16string_view tag) {
+sm::TitleBlockFields ScanWholeFile(SystemFiles& files, const std::u16string& path, std::u16string_view block,
+                                   std::u16string_view tag, const std::vector<sm::WString>& extraTags) {
   File file(path);
   if (!file.is_open()) throw sm::DxfReadError("cannot read " + sm::ToUtf8(path) + ": " + std::strerror(errno));
   try {
-    return sm::ScanBlockAttribute(ReadAll(file), block, tag,
-                                  [&files](std::string_view ansi) { return files.DecodeAnsi(ansi); });
+    return sm::ScanTitleBlock(ReadAll(file), block, tag, extraTags,
+                              [&files](std::string_view ansi) { return files.DecodeAnsi(ansi); });
   } catch (const sm::FileError& e) {
     throw sm::DxfReadError("cannot read " + sm::ToUtf8(path) + ": " + e.what);
   }
@@ -137,6 +142,14 @@ int Run(const std::u16string* args, int count) {
     ++args;
     --count;
   }
+  bool withTags = false;
+  std::vector<sm::WString> extraTags;
+  if (count > 1 && args[0] == u"--tags") {
+    withTags = true;
+    extraTags = sm::ParseIndexAttNames(args[1]);
+    args += 2;
+    count -= 2;
+  }
   if (count != 3) {
     std::fputs(kUsage, stderr);
     return 1;
@@ -144,12 +157,15 @@ int Run(const std::u16string* args, int count) {
   const std::string fileName = sm::ToUtf8(args[0]);
   SystemFiles files;
   try {
-    const sm::WString value = readWhole ? ScanWholeFile(files, args[0], args[1], args[2])
-                                        : sm::ScanBlockAttributeFile(files, args[0], args[1], args[2]);
-    if (!value.empty()) {
-      const std::string out = sm::ToUtf8(value) + "\n";
-      std::fwrite(out.data(), 1, out.size(), stdout);
+    const sm::TitleBlockFields fields =
+        readWhole ? ScanWholeFile(files, args[0], args[1], args[2], extraTags)
+                  : sm::ScanTitleBlockFile(files, args[0], args[1], args[2], extraTags);
+    std::string out;
+    if (!fields.sheetNumber.empty() || withTags) out = sm::ToUtf8(fields.sheetNumber) + "\n";
+    for (std::size_t i = 0; i < extraTags.size(); ++i) {
+      out += sm::ToUtf8(extraTags[i]) + ": " + sm::ToUtf8(fields.extras[i]) + "\n";
     }
+    std::fwrite(out.data(), 1, out.size(), stdout);
   } catch (const sm::DxfFormatError& e) {
     std::fprintf(stderr, "dxfscan: %s: %s\n", fileName.c_str(), e.what());
     return 2;

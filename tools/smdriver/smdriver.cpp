@@ -783,7 +783,7 @@ void CALLBACK GrabOwnMenu(HWND, UINT, UINT_PTR id, DWORD) {
 // Under Wine no process can read another's menu items, so the showing menu is compared
 // pixel for pixel with a menu of the expected captions that this process shows at the
 // same place with the same system font. A caption "-" stands for a separator, a leading
-// "~" for a grayed entry.
+// "~" for a grayed entry, a leading ">" for an entry that opens a submenu.
 // The program's menu is closed (Escape) before this process shows its own.
 int CmdMenuMatch(const Args& a) {
   HWND popup = FindPopupMenu(TimeoutMs(a, 5000));
@@ -809,6 +809,11 @@ int CmdMenuMatch(const Args& a) {
   for (const auto& caption : a.positional) {
     if (caption == L"-") AppendMenuW(own.menu, MF_SEPARATOR, 0, nullptr);
     else if (caption.rfind(L"~", 0) == 0) AppendMenuW(own.menu, MF_STRING | MF_GRAYED, id++, caption.c_str() + 1);
+    else if (caption.rfind(L">", 0) == 0) {
+      HMENU sub = CreatePopupMenu();  // destroyed with own.menu
+      AppendMenuW(sub, MF_STRING, id++, L"-");
+      AppendMenuW(own.menu, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), caption.c_str() + 1);
+    }
     else AppendMenuW(own.menu, MF_STRING, id++, caption.c_str());
   }
   ShowWindow(own.owner, SW_SHOWNOACTIVATE);

@@ -162,6 +162,54 @@ RECT DrawGrid::CellRect(int col, int row) const {
   return {left, top, left + colWidth_, top + rowHeight_};
 }
 
+SIZE DrawGrid::WholeSize(int cols, int rows) const {
+  return {cols * (colWidth_ + 1), rows * (rowHeight_ + 1)};
+}
+
+void DrawGrid::PaintWhole(HDC dc, int cols, int rows) {
+  const SIZE size = WholeSize(cols, rows);
+  const RECT all{0, 0, size.cx, size.cy};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+  {
+    win32::PenHandle linePen(CreatePen(PS_SOLID, 1, kGridLineColor));
+    win32::SelectGuard pen(dc, linePen.Get());
+    for (int c = 1; c <= cols; ++c) {
+      MoveToEx(dc, c * (colWidth_ + 1) - 1, 0, nullptr);
+      LineTo(dc, c * (colWidth_ + 1) - 1, size.cy);
+    }
+    for (int r = 1; r <= rows; ++r) {
+      MoveToEx(dc, 0, r * (rowHeight_ + 1) - 1, nullptr);
+      LineTo(dc, size.cx, r * (rowHeight_ + 1) - 1);
+    }
+  }
+  canvas_.Attach(dc);
+  canvas_.SetFont(FontHandle());
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      const RECT cell{c * (colWidth_ + 1), r * (rowHeight_ + 1), c * (colWidth_ + 1) + colWidth_,
+                      r * (rowHeight_ + 1) + rowHeight_};
+      OnDrawCell(c, r, cell);
+    }
+  }
+  // The next paint attaches its own buffer.
+  canvas_.Attach(nullptr);
+}
+
+void DrawGrid::EnableCellTips(std::function<WString(int, int)> cellTip) {
+  cellTip_ = std::move(cellTip);
+  tip_.Create(Handle());
+}
+
+void DrawGrid::MoveTipArea(int x, int y) {
+  if (!cellTip_) return;
+  int col, row;
+  if (MouseToCell(x, y, col, row)) {
+    tip_.SetArea(CellRect(col, row));
+  } else {
+    tip_.SetArea(RECT{});
+  }
+}
+
 void DrawGrid::PaintTo(HDC dc, int width, int height) {
   const RECT all{0, 0, width, height};
   FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
@@ -260,8 +308,20 @@ LRESULT DrawGrid::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       ::SetFocus(Handle());
       return 0;  // the current cell stays; WM_CONTEXTMENU follows the release
     case WM_MOUSEMOVE:
+      MoveTipArea(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       return 0;
+    case WM_NOTIFY:
+      if (cellTip_ && ToolTip::IsTextRequest(lp)) {
+        POINT at{};
+        GetCursorPos(&at);
+        ScreenToClient(Handle(), &at);
+        int col, row;
+        tipText_ = MouseToCell(at.x, at.y, col, row) ? cellTip_(col, row) : WString();
+        ToolTip::Answer(lp, tipText_);
+        return 0;
+      }
+      break;
     case WM_CONTEXTMENU: {
       if (!popup_) break;
       POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};

@@ -5,8 +5,12 @@
 // buffer, so scrolling and resizing never flicker.
 #include <windows.h>
 
+#include <functional>
+
+#include "core/text.h"
 #include "ui/forms/canvas.h"
 #include "ui/forms/event.h"
+#include "ui/forms/tool_tip.h"
 #include "ui/forms/window.h"
 
 namespace sm::forms {
@@ -63,6 +67,14 @@ class DrawGrid : public Window {
 
   // Paints the whole client area into a DC (the off-screen buffer of WM_PAINT).
   void PaintTo(HDC dc, int width, int height);
+  // The size of the first cols x rows cells with their grid lines, unscrolled.
+  SIZE WholeSize(int cols, int rows) const;
+  // Paints those cells, unscrolled, into a DC of WholeSize through OnDrawCell.
+  void PaintWhole(HDC dc, int cols, int rows);
+
+  // A tooltip over the cells whose text comes from cellTip(col, row); an empty text
+  // shows no tip.
+  void EnableCellTips(std::function<WString(int, int)> cellTip);
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -88,6 +100,10 @@ class DrawGrid : public Window {
   bool updatingScrollBars_ = false;
   PopupMenu* popup_ = nullptr;
   Canvas canvas_;
+  ToolTip tip_;
+  std::function<WString(int, int)> cellTip_;
+  WString tipText_;  // the tooltip reads it after the notification returns
+  void MoveTipArea(int x, int y);
 };
 
 }  // namespace sm::forms

@@ -24,13 +24,26 @@ void PopupMenu::Build(const std::vector<Entry>& entries) {
   menu_ = CreatePopupMenu();
   items_.clear();
   UINT id = 1;  // TrackPopupMenu reports 0 for "nothing chosen"
+  HMENU submenu = nullptr;
   for (const Entry& entry : entries) {
     MenuItem& item = *entry.item;
     item.caption_ = entry.caption;
     item.menu_ = this;
     item.id_ = id++;
     items_.push_back(&item);
-    if (item.IsSeparator()) {
+    if (entry.kind == Kind::Submenu) {
+      submenu = CreatePopupMenu();
+      AppendMenuW(menu_, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu), Wide(item.caption_));
+    } else if (entry.kind == Kind::Radio && submenu) {
+      AppendMenuW(submenu, MF_STRING, item.id_, Wide(item.caption_));
+      // A round mark instead of a tick: one of a group is chosen.
+      MENUITEMINFOW info{};
+      info.cbSize = sizeof info;
+      info.fMask = MIIM_FTYPE | MIIM_STATE;
+      info.fType = MFT_STRING | MFT_RADIOCHECK;
+      info.fState = item.checked_ ? MFS_CHECKED : MFS_UNCHECKED;
+      SetMenuItemInfoW(submenu, item.id_, FALSE, &info);
+    } else if (item.IsSeparator()) {
       AppendMenuW(menu_, MF_SEPARATOR, item.id_, nullptr);
     } else {
       AppendMenuW(menu_, MF_STRING | (item.checked_ ? MF_CHECKED : MF_UNCHECKED), item.id_, Wide(item.caption_));

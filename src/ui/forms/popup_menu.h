@@ -1,5 +1,6 @@
 #pragma once
-// A context menu built from a table of entries; a caption of "-" makes a separator.
+// A context menu built from a table of entries; a caption of "-" makes a separator. An
+// entry of kind Submenu opens a submenu that holds the Radio entries after it.
 #include <windows.h>
 
 #include <vector>
@@ -33,9 +34,11 @@ class MenuItem {
 
 class PopupMenu {
  public:
+  enum class Kind { Plain, Submenu, Radio };
   struct Entry {
     MenuItem* item;
     const char16_t* caption;
+    Kind kind = Kind::Plain;
   };
 
   PopupMenu() = default;
@@ -53,7 +56,7 @@ class PopupMenu {
   void UpdateCaption(const MenuItem& item);
   void UpdateCheck(const MenuItem& item);
 
-  HMENU menu_ = nullptr;
+  HMENU menu_ = nullptr;  // destroying it destroys its submenus
   std::vector<MenuItem*> items_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/dxf_scan.h"
 #include "support/fake_cad.h"
+#include "support/title_block_dxf.h"
 
 namespace sm {
 namespace {
@@ -59,6 +60,24 @@ TEST_F(BlockAttributeTest, ReadsTheExportThroughTheStreamingReader) {
   EXPECT_GT(sys.files.largestRead, 0u);
   EXPECT_LE(sys.files.largestRead, StreamLines::kChunk);
   EXPECT_EQ(sys.files.openReaders, 0);
+}
+
+TEST_F(BlockAttributeTest, ExtraTagsComeFromTheSameExportWithOneExport) {
+  cad.AddDrawing(u"A-101.dwg", fake::TitleBlockDxf()
+                                   .Insert("TITLE", {{"ZTITLE", "SITE PLAN"}, {"ZSHEET", "A-101"}, {"ZITEM9", "9"}})
+                                   .Text());
+  const TitleBlockFields fields =
+      GetTitleBlockFields(link, sys.files, u"TITLE", u"ZSHEET", {u"ZITEM9", u"ZREV", u"ZTITLE"});
+  EXPECT_EQ(fields.sheetNumber, u"A-101");
+  EXPECT_EQ(fields.extras, (std::vector<WString>{u"9", u"", u"SITE PLAN"}));
+  EXPECT_EQ(sys.log.Filter({"copydata"}).size(), 3u);  // FILEDIA 0, DXFOUT, FILEDIA 1
+}
+
+TEST_F(BlockAttributeTest, ExtraTagsWithEmptyNamesGiveOneEmptyFieldEach) {
+  cad.AddDrawing(u"A-101.dwg", kTitle);
+  const TitleBlockFields fields = GetTitleBlockFields(link, sys.files, u"", u"ZSHEET", {u"A", u"B"});
+  EXPECT_EQ(fields.sheetNumber, u"");
+  EXPECT_EQ(fields.extras, (std::vector<WString>{u"", u""}));
 }
 
 TEST_F(BlockAttributeTest, ExportPathIsTheExecutableWithItsLastExtensionReplaced) {

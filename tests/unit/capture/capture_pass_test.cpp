@@ -4,6 +4,7 @@
 #include "capture_fixture.h"
 #include "core/hung_tracker.h"
 #include "core/pacing.h"
+#include "support/title_block_dxf.h"
 
 namespace sm {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(CapturePassTest, NoCadProgramEndsRightAfterReleasingTheThumbnails) {
   FakeSystem empty;
   FakeUi otherUi{empty};
   AcadLink otherLink{empty.windows, empty.clock};
-  docs = {{0, u"old.dwg", u"", 0}};
+  docs = {{0, u"old.dwg", u"", 0, {}}};
   bitmaps.push_back(std::make_unique<Bitmap>(4, 4));
   ui.items = {{u":old.dwg", 0}};
   CaptureContext c{empty.services, otherLink, otherUi, docs, bitmaps, settings, fields};
@@ -159,6 +160,27 @@ TEST_F(CapturePassTest, EmptyLimitGivesZoomAllAndNoCommentReadingWhenSwitchedOff
   EXPECT_TRUE(sys.log.Filter({"delete"}).empty());
   ASSERT_EQ(ui.items.size(), 1u);
   EXPECT_EQ(ui.items[0].text, u":A-101.dwg");
+}
+
+TEST_F(CapturePassTest, KeepsTheExtraFieldsAndSortsByTheChosenOrder) {
+  settings.IndexAttNames = u"ZTITLE, ZREV";
+  settings.SortMode = SheetSortMode::Natural;
+  cad.AddDrawing(u"A-10.dwg",
+                 fake::TitleBlockDxf().Insert("TITLE", {{"ZSHEET", "A-10"}, {"ZTITLE", "PLAN"}, {"ZREV", "B"}}).Text(), 1);
+  cad.AddDrawing(u"A-9.dwg", fake::TitleBlockDxf().Insert("TITLE", {{"ZTITLE", "SITE"}, {"ZSHEET", "A-9"}}).Text(), 2);
+  cad.AddDrawing(u"none.dwg", std::string(), 3);
+  RunCapturePass(ctx);
+  ASSERT_EQ(docs.size(), 3u);
+  EXPECT_EQ(docs[0].Name, u"A-9.dwg");
+  EXPECT_EQ(docs[0].Fields, (std::vector<WString>{u"SITE", u""}));
+  EXPECT_EQ(docs[1].Name, u"A-10.dwg");
+  EXPECT_EQ(docs[1].Fields, (std::vector<WString>{u"PLAN", u"B"}));
+  EXPECT_EQ(docs[2].Name, u"none.dwg");
+  EXPECT_EQ(docs[2].Fields, (std::vector<WString>{u"", u""}));
+  ASSERT_EQ(ui.items.size(), 3u);
+  // No left fill in this order.
+  EXPECT_EQ(ui.items[0].text, u"A-9:A-9.dwg");
+  EXPECT_EQ(ui.items[2].text, u":none.dwg");
 }
 
 TEST_F(CapturePassTest, UnreadableOrMalformedExportCostsOnlyThatDrawingsComment) {

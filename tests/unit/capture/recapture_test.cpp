@@ -27,7 +27,7 @@ class RecaptureTest : public fake::CaptureFixture {
       bitmaps.push_back(std::make_unique<Bitmap>(240, 168));
     }
     // Sorted order differs from capture order: entry p holds drawing and thumbnail 4 - p.
-    for (int p = 0; p < 5; ++p) docs.push_back({4 - p, u"", u"", cad.drawings[4 - p].child});
+    for (int p = 0; p < 5; ++p) docs.push_back({4 - p, u"", u"", cad.drawings[4 - p].child, {}});
     ui.colCount = 4;
     ui.rowCount = 2;
     link.FindAcadWnd();

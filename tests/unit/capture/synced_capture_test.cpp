@@ -207,7 +207,7 @@ TEST(SyncedRecapture, HeavyDrawingIsGrabbedOnlyOnceRedrawn) {
     Rig rig(kHeavy, synced, 2);
     rig.bitmaps.push_back(std::make_unique<Bitmap>(240, 168));
     rig.bitmaps.push_back(std::make_unique<Bitmap>(240, 168));
-    rig.docs = {{0, u"A-101.dwg", u"", rig.cad.drawings[0].child}, {1, u"A-102.dwg", u"", rig.cad.drawings[1].child}};
+    rig.docs = {{0, u"A-101.dwg", u"", rig.cad.drawings[0].child, {}}, {1, u"A-102.dwg", u"", rig.cad.drawings[1].child, {}}};
     rig.fields.MoveX = 240 + 17;  // column 1, row 0: the second drawing
     rig.fields.MoveY = 30;
     rig.link.FindAcadWnd();

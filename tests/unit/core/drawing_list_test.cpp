@@ -53,7 +53,7 @@ TEST_P(SortTable, Orders) {
   const auto& c = GetParam();
   DwgDocList docs;
   int i = 0;
-  for (auto& [n, m] : c.in) docs.push_back({i++, n, m, 0});
+  for (auto& [n, m] : c.in) docs.push_back({i++, n, m, 0, {}});
   SortDwgDocs(docs);
   ASSERT_EQ(docs.size(), c.names.size());
   for (std::size_t k = 0; k < docs.size(); ++k) {
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Thumbnails, IndexOutsideOrEmptySlotMeansNoThumbnail) {
-  DwgDocList docs{{0, u"a", u"", 0}, {5, u"b", u"", 0}, {1, u"c", u"", 0}, {-1, u"d", u"", 0}};
+  DwgDocList docs{{0, u"a", u"", 0, {}}, {5, u"b", u"", 0, {}}, {1, u"c", u"", 0, {}}, {-1, u"d", u"", 0, {}}};
   DwgBitmapList bitmaps;
   bitmaps.push_back(std::make_unique<Bitmap>(2, 2));
   bitmaps.push_back(nullptr);

@@ -199,14 +199,15 @@ TEST(SaveSettings, FileFromNothingHasEveryKeyInOrder) {
   shot.SyncFlag = true;
   const auto result = SaveSettings(files, kPath, {-8, 1341, 763, 546}, shot, SampleFields());
   ASSERT_TRUE(result.ok);
-  EXPECT_EQ(files.replaceCalls, 18);  // one replacement per key
+  EXPECT_EQ(files.replaceCalls, 21);  // one replacement per key
   EXPECT_EQ(files.files[kPath].substr(0, 2), "\xFF\xFE");
   EXPECT_EQ(files.Text(),
             u"[Form]\r\nTop=-8\r\nLeft=1341\r\nWidth=763\r\nHeight=546\r\n"
             u"\r\n[Vorn]\r\nBlkName1=図面枠\r\nBlkName2=TITLE2\r\nAttName1=図番\r\nAttName2=ZITEM9\r\n"
             u"AttFlag1=0\r\nAttFlag2=1\r\nActiveFlag=1\r\n"
             u"LispFileName=c:\\x.lsp\r\nLispCmdName=実行\r\nLispCommand=(x)\r\n"
-            u"\r\n[Vornshot]\r\nCmtDispFlag=1\r\nCmtGetFlag=1\r\nSyncFlag=1\r\nChangedOnlyFlag=0\r\n");
+            u"\r\n[Vornshot]\r\nCmtDispFlag=1\r\nCmtGetFlag=1\r\nSyncFlag=1\r\nChangedOnlyFlag=0\r\n"
+            u"IndexAttNames=\r\nSortMode=0\r\nDisciplineOrder=G,H,V,B,C,L,S,A,I,Q,F,P,D,M,E,W,T,R,X,Z,O\r\n");
 }
 
 TEST(SaveSettings, RoundTripRestoresEveryStoredSetting) {
@@ -217,6 +218,9 @@ TEST(SaveSettings, RoundTripRestoresEveryStoredSetting) {
   shot.CmtGetFlag = false;
   shot.SyncFlag = true;
   shot.ChangedOnlyFlag = true;
+  shot.IndexAttNames = u"ZTITLE, 改訂";
+  shot.SortMode = SheetSortMode::Discipline;
+  shot.DisciplineOrder = u"A,S";
   shot.BmpWidth = 300;  // not stored
   const FormFields saved = SampleFields();
   ASSERT_TRUE(SaveSettings(files, kPath, {20, 30, 800, 600}, shot, saved).ok);
@@ -240,9 +244,49 @@ TEST(SaveSettings, RoundTripRestoresEveryStoredSetting) {
   EXPECT_FALSE(shot2.CmtGetFlag);
   EXPECT_TRUE(shot2.SyncFlag);
   EXPECT_TRUE(shot2.ChangedOnlyFlag);
+  EXPECT_EQ(shot2.IndexAttNames, u"ZTITLE, 改訂");
+  EXPECT_EQ(shot2.SortMode, SheetSortMode::Discipline);
+  EXPECT_EQ(shot2.DisciplineOrder, u"A,S");
   EXPECT_EQ(shot2.BmpWidth, 240);
   // The variants do not choose the active pair at start-up.
   EXPECT_EQ(fields.BlkName, u"TITLE");
+}
+
+struct SortModeCase {
+  const char* value;
+  SheetSortMode mode;
+};
+
+class SortModeValueTest : public testing::TestWithParam<SortModeCase> {};
+
+// A value that is not one of the three modes keeps the default, as any unreadable value does.
+TEST_P(SortModeValueTest, ReadsTheThreeModesAndKeepsTheDefaultOtherwise) {
+  MemoryFiles files;
+  files.PutUtf8(std::string("[Vornshot]\nSortMode=") + GetParam().value + "\n");
+  FormBoundsRecorder form;
+  ShotSettings shot;
+  FormFields fields;
+  LoadSettings(files, kPath, form, 1920, 1080, {}, shot, fields);
+  EXPECT_EQ(shot.SortMode, GetParam().mode) << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SortModeValueTest,
+                         testing::Values(SortModeCase{"0", SheetSortMode::Text}, SortModeCase{"1", SheetSortMode::Natural},
+                                         SortModeCase{"2", SheetSortMode::Discipline},
+                                         SortModeCase{"3", SheetSortMode::Text}, SortModeCase{"-1", SheetSortMode::Text},
+                                         SortModeCase{"x", SheetSortMode::Text}, SortModeCase{"", SheetSortMode::Text}));
+
+TEST(LoadSettings, AFileWithoutTheIndexKeysKeepsTheirDefaults) {
+  MemoryFiles files;
+  files.PutUtf8("[Vornshot]\nCmtDispFlag=1\nCmtGetFlag=1\nSyncFlag=0\n");
+  FormBoundsRecorder form;
+  ShotSettings shot;
+  FormFields fields;
+  LoadSettings(files, kPath, form, 1920, 1080, {}, shot, fields);
+  EXPECT_EQ(shot.IndexAttNames, u"");
+  EXPECT_EQ(shot.SortMode, SheetSortMode::Text);
+  EXPECT_EQ(shot.DisciplineOrder, u"G,H,V,B,C,L,S,A,I,Q,F,P,D,M,E,W,T,R,X,Z,O");
+  EXPECT_TRUE(shot.CmtDispFlag);
 }
 
 TEST(SaveSettings, UnknownKeysSectionsAndCommentsSurvive) {

@@ -10,11 +10,11 @@ namespace {
 using fake::Docs;
 
 TEST(SheetNumber, DropsOnlyTheLeftFill) {
-  EXPECT_EQ(SheetNumber({0, u"a.dwg", u"   A-1", 0}), u"A-1");
-  EXPECT_EQ(SheetNumber({0, u"a.dwg", u"  A 1 ", 0}), u"A 1 ");
-  EXPECT_EQ(SheetNumber({0, u"a.dwg", u"    ", 0}), u"");
+  EXPECT_EQ(SheetNumber({0, u"a.dwg", u"   A-1", 0, {}}), u"A-1");
+  EXPECT_EQ(SheetNumber({0, u"a.dwg", u"  A 1 ", 0, {}}), u"A 1 ");
+  EXPECT_EQ(SheetNumber({0, u"a.dwg", u"    ", 0, {}}), u"");
   // An ideographic space is part of the number, not fill.
-  EXPECT_EQ(SheetNumber({0, u"a.dwg", u"\u3000A", 0}), u"\u3000A");
+  EXPECT_EQ(SheetNumber({0, u"a.dwg", u"\u3000A", 0, {}}), u"\u3000A");
 }
 
 struct DuplicateCase {
@@ -29,7 +29,7 @@ class DuplicateSheetNumbersTest : public testing::TestWithParam<DuplicateCase> {
 
 TEST_P(DuplicateSheetNumbersTest, MarksEveryEntryOfASharedNonEmptyNumber) {
   DwgDocList docs;
-  for (const char16_t* c : GetParam().comments) docs.push_back({0, u"x.dwg", c, 0});
+  for (const char16_t* c : GetParam().comments) docs.push_back({0, u"x.dwg", c, 0, {}});
   EXPECT_EQ(DuplicateSheetNumbers(docs), GetParam().shared);
 }
 
@@ -42,10 +42,14 @@ INSTANTIATE_TEST_SUITE_P(
                     // The sort fills every comment to the longest one's length.
                     DuplicateCase{"left fill ignored", {u"  12", u"12", u"1234"}, {true, true, false}},
                     DuplicateCase{"empty never shared", {u"", u"   ", u"A"}, {false, false, false}},
-                    DuplicateCase{"case counts", {u"a-1", u"A-1"}, {false, false}},
-                    DuplicateCase{"width counts", {u"Ａ-1", u"A-1"}, {false, false}},
+                    DuplicateCase{"case folded", {u"a-1", u"A-1"}, {true, true}},
+                    DuplicateCase{"width folded", {u"Ａ－１０１", u"A-101", u"A-102"}, {true, true, false}},
                     DuplicateCase{"Japanese", {u" 意匠-1", u"意匠-1", u"意匠-2"}, {true, true, false}},
-                    DuplicateCase{"trailing blank differs", {u"A-1 ", u"A-1"}, {false, false}}),
+                    DuplicateCase{"blanks at the ends folded", {u"A-1 ", u"A-1", u"\u3000A-1"}, {true, true, true}},
+                    DuplicateCase{"inner blank counts", {u"A 1", u"A1"}, {false, false}},
+                    DuplicateCase{"invisible characters folded", {u"A\u200B-1", u"\uFEFFA-1\u00AD"}, {true, true}},
+                    DuplicateCase{"only invisible is empty", {u"\u200B", u"\u200B"}, {false, false}},
+                    DuplicateCase{"other letters differ", {u"A-1", u"B-1", u"A-l"}, {false, false, false}}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (auto& c : name) if (c == ' ') c = '_';
@@ -67,11 +71,46 @@ TEST(SheetListText, OneLinePerEntryInListOrderWithDuplicatesMarked) {
             u"A-102\tA-102.dwg\r\n");
 }
 
+TEST(SheetListText, ExtraColumnsComeAfterTheFileNameAndBeforeTheMark) {
+  auto docs = Docs({{u"A-101.dwg", u"A-101"}, {u"B.dwg", u"Ａ－１０１"}, {u"C.dwg", u"C-1"}});
+  docs[0].Fields = {u"1階平面図", u"3"};
+  docs[1].Fields = {u"", u"\t2"};
+  // docs[2] was captured without the extra tags.
+  EXPECT_EQ(SheetListText(docs, 2),
+            u"A-101\tA-101.dwg\t1階平面図\t3\t重複\r\n"
+            u"Ａ－１０１\tB.dwg\t\t 2\t重複\r\n"
+            u"C-1\tC.dwg\t\t\r\n");
+}
+
 TEST(SheetListText, EmptyListGivesEmptyText) { EXPECT_EQ(SheetListText({}), u""); }
 
 TEST(SheetListText, TabsAndLineBreaksInsideAFieldKeepTheColumns) {
   const auto docs = Docs({{u"a\tb.dwg", u"A\t1\r\n"}});
   EXPECT_EQ(SheetListText(docs), u"A 1  \ta b.dwg\r\n");
+}
+
+struct TagsCase {
+  const char16_t* text;
+  std::vector<WString> tags;
+};
+
+class ParseIndexAttNamesTest : public testing::TestWithParam<TagsCase> {};
+
+TEST_P(ParseIndexAttNamesTest, SplitsAtCommasAndTrims) {
+  EXPECT_EQ(ParseIndexAttNames(GetParam().text), GetParam().tags);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ParseIndexAttNamesTest,
+                         testing::Values(TagsCase{u"", {}}, TagsCase{u"ZTITLE", {u"ZTITLE"}},
+                                         TagsCase{u" ZTITLE , ZREV\t", {u"ZTITLE", u"ZREV"}},
+                                         TagsCase{u"A,,B,", {u"A", u"B"}}, TagsCase{u" , ", {}},
+                                         TagsCase{u"図名,改訂 記号", {u"図名", u"改訂 記号"}}));
+
+TEST(CellTooltipText, FileNameSheetNumberAndEachTagWithItsValue) {
+  TDwgDoc doc{0, u"C:\\jobs\\A-101.dwg", u"  A-101", 0, {}};
+  doc.Fields = {u"1階平面図"};
+  EXPECT_EQ(CellTooltipText(doc, {u"ZTITLE", u"ZREV"}), u"A-101.dwg\r\nA-101\r\nZTITLE: 1階平面図\r\nZREV: ");
+  EXPECT_EQ(CellTooltipText(doc, {}), u"A-101.dwg\r\nA-101");
 }
 
 }  // namespace

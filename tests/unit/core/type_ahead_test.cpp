@@ -9,11 +9,11 @@ namespace {
 
 // As the sort leaves them: comments left-filled to a common length.
 DwgDocList SortedSheets() {
-  return {{0, u"A-103.dwg", u"     ", 0},   // 0: no sheet number
-          {1, u"J-101.dwg", u" 意匠-1", 0},  // 1
-          {2, u"a-101.dwg", u"A-101", 0},    // 2
-          {3, u"plan.dwg", u"A-102", 0},     // 3
-          {4, u"図面1.dwg", u"B-1", 0}};     // 4
+  return {{0, u"A-103.dwg", u"     ", 0, {}},   // 0: no sheet number
+          {1, u"J-101.dwg", u" 意匠-1", 0, {}},  // 1
+          {2, u"a-101.dwg", u"A-101", 0, {}},    // 2
+          {3, u"plan.dwg", u"A-102", 0, {}},     // 3
+          {4, u"図面1.dwg", u"B-1", 0, {}}};     // 4
 }
 
 TEST(FoldForTypeAhead, FoldsFullWidthAsciiIdeographicSpaceAndCase) {

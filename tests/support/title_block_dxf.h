@@ -1,0 +1,32 @@
+#pragma once
+// The text of a DXF export as the CAD program writes it, built from block references
+// with any number of attributes: group 66 before the block name, each attribute's value
+// before its tag. Tests of the title-block scan build their files with it.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sm::fake {
+
+class TitleBlockDxf {
+ public:
+  using Attributes = std::vector<std::pair<std::string, std::string>>;  // tag, value
+
+  // A reference to block with these attributes in this order, ended by SEQEND.
+  TitleBlockDxf& Insert(const std::string& block, const Attributes& attributes);
+  // A reference with no attributes (no group 66, no SEQEND).
+  TitleBlockDxf& PlainInsert(const std::string& block);
+  // A line entity between the references.
+  TitleBlockDxf& Line();
+  // Raw lines, for files the CAD program would not write.
+  TitleBlockDxf& Lines(const std::vector<std::string>& lines);
+
+  // A HEADER section, then the ENTITIES section with everything added, then EOF; every
+  // line ends in eol.
+  std::string Text(const std::string& eol = "\r\n") const;
+
+ private:
+  std::vector<std::string> entities_;
+};
+
+}  // namespace sm::fake
