@@ -8,20 +8,10 @@
 #include <memory>
 #include <string_view>
 
+#include "core/byte_source.h"
 #include "core/dxf_text.h"
 
 namespace sm {
-
-// Supplies a file's bytes in order.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // Fills up to size bytes of buffer and returns how many; 0 only at the end of
-  // the file. Throws when the file cannot be read.
-  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
-  // Starts again at the first byte.
-  virtual void Rewind() = 0;
-};
 
 // The lines of a byte source, split as ByteLines splits them. A line's view is
 // valid until the next call of Next.

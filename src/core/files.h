@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/dxf_stream.h"  // ByteSource
+#include "core/byte_source.h"
 #include "core/text.h"
 
 namespace sm {
