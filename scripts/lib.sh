@@ -16,7 +16,8 @@ sm_need_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-SM_BUILD_PACKAGES=(cmake make g++ g++-mingw-w64-x86-64-posix libgtest-dev libgmock-dev zlib1g-dev libz-mingw-w64-dev)
+SM_BUILD_PACKAGES=(cmake make g++ g++-mingw-w64-x86-64-posix libgtest-dev libgmock-dev zlib1g-dev libz-mingw-w64-dev
+                   nlohmann-json3-dev)
 SM_RUN_PACKAGES=(wine64 wine xvfb xdotool imagemagick fonts-noto-cjk x11-utils python3 locales)
 # clang with its sanitizer and libFuzzer run-time: the fuzz targets and their short runs.
 SM_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

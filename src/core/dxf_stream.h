@@ -3,26 +3,17 @@
 //
 // Scanning a file as it is read keeps the bytes in the processor's cache: the
 // buffer is refilled in place, so no fresh memory is touched however large the
-// file, and the memory used stays the size of the buffer.
+// file. The buffer grows only for a line longer than itself, and never past
+// kMaxLineBytes, so the memory used does not depend on the file's size.
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
 
+#include "core/byte_source.h"
 #include "core/dxf_text.h"
 
 namespace sm {
-
-// Supplies a file's bytes in order.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // Fills up to size bytes of buffer and returns how many; 0 only at the end of
-  // the file. Throws when the file cannot be read.
-  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
-  // Starts again at the first byte.
-  virtual void Rewind() = 0;
-};
 
 // A line longer than StreamLines::kMaxLineBytes. A DXF line is a group code or one
 // value, far shorter than that; a file with such a line is not one to read, and holding

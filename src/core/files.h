@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/dxf_stream.h"  // ByteSource
+#include "core/byte_source.h"
 #include "core/text.h"
 #include "core/unchanged_rule.h"  // FileStamp
 

@@ -61,7 +61,7 @@ class WindowServices {
   // Messages to another program's windows, each bounded by a time-out.
   virtual std::int64_t GetTextLength(Hwnd ctl) = 0;            // WM_GETTEXTLENGTH; 0 when not answered
   virtual WString GetText(Hwnd ctl, std::int64_t capacity) = 0;  // WM_GETTEXT; up to capacity-1 units
-  // WM_COPYDATA with the given dwData; `units` includes the terminating null.
+  // WM_COPYDATA with the given dwData; `byteCount` counts bytes, the terminating null included.
   virtual bool SendCopyData(Hwnd target, std::uintptr_t dwData, const char16_t* data,
                             std::uint32_t byteCount) = 0;
   virtual bool PostNull(Hwnd target) = 0;                      // PostMessageW(WM_NULL)

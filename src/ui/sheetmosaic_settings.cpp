@@ -47,14 +47,14 @@ WindowBounds StoredBounds(forms::Form& form) {
 }  // namespace
 
 void TForm2::ReadSettingsFile() {
-  Win32Files files;
+  win32::Win32Files files;
   MainFormBounds bounds(*this);
   LoadSettings(files, SettingsPathFor(files.ExecutablePath()), bounds, GetSystemMetrics(SM_CXSCREEN),
                GetSystemMetrics(SM_CYSCREEN), win32::MonitorAreas(), Shot, *this);
 }
 
 void TForm2::WriteSettingsFile() {
-  Win32Files files;
+  win32::Win32Files files;
   const SaveResult result =
       SaveSettings(files, SettingsPathFor(files.ExecutablePath()), StoredBounds(*this), Shot, *this);
   if (!result.ok) {

@@ -103,7 +103,7 @@ std::string ReadAll(File& file) {
 
 #ifdef _WIN32
 // The capture's own file side: its reader and the system's ANSI code page.
-using SystemFiles = sm::Win32Files;
+using SystemFiles = sm::win32::Win32Files;
 #else
 // The file side of the scan where there is no Windows: stdio, and code page 1252 for
 // files without a byte-order mark.

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "json_output.h"
 #include "link/acad_link.h"
 #include "platform/win32/win32_services.h"
 
@@ -18,24 +19,6 @@ namespace {
 
 using sm::AcadLink;
 using sm::WString;
-
-std::string Json(const WString& text) {
-  std::string out = "\"";
-  for (char c : sm::ToUtf8(text)) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", u);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 WString Unescape(const wchar_t* arg) {
   WString out;
@@ -56,7 +39,11 @@ WString Unescape(const wchar_t* arg) {
   return out;
 }
 
-std::string Handle(sm::Hwnd h) { return std::to_string(static_cast<unsigned long long>(h)); }
+unsigned long long Handle(sm::Hwnd h) { return static_cast<unsigned long long>(h); }
+
+void PrintLine(const tools::JsonValue& line) {
+  std::printf("%s\n", tools::JsonText(line).c_str());
+}
 
 }  // namespace
 
@@ -71,13 +58,16 @@ int wmain(int argc, wchar_t** argv) {
   if (verb == L"find") {
     link.FindAcadTextWnd();
     link.FindViewWnd();
-    std::printf(
-        "{\"AcadWnd\":%s,\"AcadProcessId\":%lu,\"AcadTextWnd\":%s,\"CmdLineCtl\":%s,\"HistoryCtl\":%s,"
-        "\"MdiClientWnd\":%s,\"ActiveDocWnd\":%s,\"ViewWnd\":%s,\"title\":%s,\"activeTitle\":%s}\n",
-        Handle(link.AcadWnd).c_str(), static_cast<unsigned long>(link.AcadProcessId), Handle(link.AcadTextWnd).c_str(),
-        Handle(link.CmdLineCtl).c_str(), Handle(link.HistoryCtl).c_str(), Handle(link.MdiClientWnd).c_str(),
-        Handle(link.ActiveDocWnd).c_str(), Handle(link.ViewWnd).c_str(), Json(link.GetWndTitle(link.AcadWnd)).c_str(),
-        Json(link.GetWndTitle(link.ActiveDocWnd)).c_str());
+    PrintLine({{"AcadWnd", Handle(link.AcadWnd)},
+               {"AcadProcessId", link.AcadProcessId},
+               {"AcadTextWnd", Handle(link.AcadTextWnd)},
+               {"CmdLineCtl", Handle(link.CmdLineCtl)},
+               {"HistoryCtl", Handle(link.HistoryCtl)},
+               {"MdiClientWnd", Handle(link.MdiClientWnd)},
+               {"ActiveDocWnd", Handle(link.ActiveDocWnd)},
+               {"ViewWnd", Handle(link.ViewWnd)},
+               {"title", sm::ToUtf8(link.GetWndTitle(link.AcadWnd))},
+               {"activeTitle", sm::ToUtf8(link.GetWndTitle(link.ActiveDocWnd))}});
     return link.AcadWnd ? 0 : 1;
   }
   if (verb == L"getvar") {
@@ -86,8 +76,7 @@ int wmain(int argc, wchar_t** argv) {
       const WString name(reinterpret_cast<const char16_t*>(argv[i]));
       const auto start = os.clock.NowMs();
       const WString value = link.GetSysVar(name);
-      std::printf("{\"name\":%s,\"value\":%s,\"ms\":%llu}\n", Json(name).c_str(), Json(value).c_str(),
-                  static_cast<unsigned long long>(os.clock.NowMs() - start));
+      PrintLine({{"name", sm::ToUtf8(name)}, {"value", sm::ToUtf8(value)}, {"ms", os.clock.NowMs() - start}});
     }
     std::fflush(stdout);
     return 0;
@@ -95,13 +84,12 @@ int wmain(int argc, wchar_t** argv) {
   if (verb == L"send" && argc >= 3) {
     const auto start = os.clock.NowMs();
     const bool sent = link.SendCommand(Unescape(argv[2]));
-    std::printf("{\"sent\":%s,\"ms\":%llu}\n", sent ? "true" : "false",
-                static_cast<unsigned long long>(os.clock.NowMs() - start));
+    PrintLine({{"sent", sent}, {"ms", os.clock.NowMs() - start}});
     return sent ? 0 : 1;
   }
   if (verb == L"activate") {
     const bool ok = link.ActivateAcad();
-    std::printf("{\"activated\":%s}\n", ok ? "true" : "false");
+    PrintLine({{"activated", ok}});
     return ok ? 0 : 1;
   }
   std::fprintf(stderr, "unknown command\n");

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "json_output.h"
+
 namespace {
 
 // ---------------------------------------------------------------- output
@@ -30,55 +32,28 @@ std::string Utf8(std::wstring_view text) {
   return out;
 }
 
-std::string JsonString(std::wstring_view text) {
-  std::string out = "\"";
-  for (char c : Utf8(text)) {
-    auto u = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (u < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", u);
-          out += buf;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
+using tools::JsonValue;
 
-// A flat JSON object built field by field; values are already-encoded JSON.
+// One answer, built field by field in the order it prints.
 class Json {
  public:
-  Json& Raw(std::string_view key, const std::string& value) {
-    if (!body_.empty()) body_.append(", ");
-    body_.append("\"").append(key).append("\": ").append(value);
+  Json& Raw(std::string_view key, JsonValue value) {
+    value_[std::string(key)] = std::move(value);
     return *this;
   }
-  Json& Num(std::string_view key, long long value) { return Raw(key, std::to_string(value)); }
-  Json& Str(std::string_view key, std::wstring_view value) { return Raw(key, JsonString(value)); }
-  Json& Bool(std::string_view key, bool value) { return Raw(key, value ? "true" : "false"); }
-  std::string Text() const { return "{" + body_ + "}"; }
+  Json& Num(std::string_view key, long long value) { return Raw(key, value); }
+  Json& Str(std::string_view key, std::wstring_view value) { return Raw(key, Utf8(value)); }
+  Json& Bool(std::string_view key, bool value) { return Raw(key, value); }
+  const JsonValue& Value() const { return value_; }
+  std::string Text() const { return tools::JsonText(value_); }
 
  private:
-  std::string body_;
+  JsonValue value_ = JsonValue::object();
 };
 
-std::string JsonArray(const std::vector<std::string>& items) {
-  std::string out = "[";
-  for (size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + items[i];
-  return out + "]";
-}
-
-std::string RectJson(const RECT& r) {
+JsonValue RectJson(const RECT& r) {
   return Json().Num("left", r.left).Num("top", r.top).Num("right", r.right).Num("bottom", r.bottom)
-      .Text();
+      .Value();
 }
 
 // Written with WriteFile so that the C runtime's text mode never touches the UTF-8 bytes.
@@ -475,7 +450,7 @@ int CmdHung(const Args& a) {
 int CmdComboItems(const Args& a) {
   HWND combo = ParseHwnd(a.At(0, "HWND"));
   auto count = static_cast<long long>(SendBounded(combo, CB_GETCOUNT, 0, 0));
-  std::vector<std::string> items;
+  JsonValue items = JsonValue::array();
   for (long long i = 0; i < count; ++i) {
     auto len = SendBounded(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
     std::wstring text(len < 0 ? 0 : static_cast<size_t>(len) + 1, L'\0');
@@ -484,11 +459,11 @@ int CmdComboItems(const Args& a) {
       text.resize(got < 0 ? 0 : static_cast<size_t>(got));
     }
     auto data = SendBounded(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0);
-    items.push_back(Json().Str("text", text).Num("data", static_cast<long long>(data)).Text());
+    items.push_back(Json().Str("text", text).Num("data", static_cast<long long>(data)).Value());
   }
   auto sel = static_cast<long long>(SendBounded(combo, CB_GETCURSEL, 0, 0));
   Emit(Json().Num("hwnd", HwndNum(combo)).Num("count", count).Num("cursel", sel)
-           .Raw("items", JsonArray(items)).Text());
+           .Raw("items", items).Text());
   return 0;
 }
 
@@ -641,13 +616,13 @@ void WriteBmp(const Image& img, const std::wstring& file) {
   CloseHandle(f);
 }
 
-std::string ColorJson(int x, int y, COLORREF c) {
-  return Json().Num("x", x).Num("y", y).Num("r", GetRValue(c)).Num("g", GetGValue(c)).Num("b", GetBValue(c)).Text();
+JsonValue ColorJson(int x, int y, COLORREF c) {
+  return Json().Num("x", x).Num("y", y).Num("r", GetRValue(c)).Num("g", GetGValue(c)).Num("b", GetBValue(c)).Value();
 }
 
 int CmdPixel(const Args& a) {
   int x = static_cast<int>(ParseInt(a.At(0, "X"), "X")), y = static_cast<int>(ParseInt(a.At(1, "Y"), "Y"));
-  Emit(ColorJson(x, y, GrabScreen(x, y, 1, 1).At(0, 0)));
+  Emit(tools::JsonText(ColorJson(x, y, GrabScreen(x, y, 1, 1).At(0, 0))));
   return 0;
 }
 
@@ -656,13 +631,13 @@ int CmdPixels(const Args& a) {
   if (a.positional.size() < 2 || a.positional.size() % 2) Fail("pixels needs X Y pairs");
   int w = GetSystemMetrics(SM_CXVIRTUALSCREEN), h = GetSystemMetrics(SM_CYVIRTUALSCREEN);
   Image screen = GrabScreen(0, 0, w, h);
-  std::vector<std::string> out;
+  JsonValue out = JsonValue::array();
   for (size_t i = 0; i + 1 < a.positional.size(); i += 2) {
     int x = static_cast<int>(ParseInt(a.positional[i], "X")), y = static_cast<int>(ParseInt(a.positional[i + 1], "Y"));
     if (x < 0 || y < 0 || x >= w || y >= h) Fail("pixel outside the screen");
     out.push_back(ColorJson(x, y, screen.At(x, y)));
   }
-  Emit(Json().Raw("pixels", JsonArray(out)).Text());
+  Emit(Json().Raw("pixels", out).Text());
   return 0;
 }
 
@@ -725,14 +700,14 @@ std::optional<std::vector<MenuEntry>> ReadMenu(HMENU menu) {
   return entries;
 }
 
-std::string EntriesJson(const std::vector<MenuEntry>& entries, POINT origin) {
-  std::vector<std::string> items;
+JsonValue EntriesJson(const std::vector<MenuEntry>& entries, POINT origin) {
+  JsonValue items = JsonValue::array();
   for (const auto& e : entries) {
     RECT r{e.rect.left - origin.x, e.rect.top - origin.y, e.rect.right - origin.x, e.rect.bottom - origin.y};
     items.push_back(Json().Bool("separator", e.separator).Str("caption", e.caption).Num("id", e.id)
-                        .Num("state", e.state).Raw("rect", RectJson(r)).Text());
+                        .Num("state", e.state).Raw("rect", RectJson(r)).Value());
   }
-  return JsonArray(items);
+  return items;
 }
 
 int CmdMenuItems(const Args& a) {
@@ -745,7 +720,7 @@ int CmdMenuItems(const Args& a) {
   Json j;
   j.Num("hwnd", HwndNum(popup)).Num("pid", pid).Raw("rect", RectJson(wr));
   auto entries = menu ? ReadMenu(menu) : std::nullopt;
-  j.Raw("items", entries ? EntriesJson(*entries, POINT{wr.left, wr.top}) : "null");
+  j.Raw("items", entries ? EntriesJson(*entries, POINT{wr.left, wr.top}) : JsonValue(nullptr));
   Emit(j.Text());
   return 0;
 }
@@ -967,19 +942,19 @@ int CmdResources(const Args& a) {
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
   if (!process) process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   if (!process) Fail("cannot open process " + std::to_string(pid) + ": error " + std::to_string(GetLastError()));
-  auto gui = [&](DWORD which) -> std::string {
+  auto gui = [&](DWORD which) -> JsonValue {
     SetLastError(0);
     DWORD n = GetGuiResources(process, which);
-    return n == 0 ? "null" : std::to_string(n);
+    return n == 0 ? JsonValue(nullptr) : JsonValue(n);
   };
-  std::string gdi = gui(GR_GDIOBJECTS), user = gui(GR_USEROBJECTS);
-  std::string gdiSource = "GetGuiResources";
-  if (gdi == "null") {
+  JsonValue gdi = gui(GR_GDIOBJECTS), user = gui(GR_USEROBJECTS);
+  std::wstring gdiSource = L"GetGuiResources";
+  if (gdi.is_null()) {
     auto counted = GdiTableCount(process);
-    gdiSource = counted ? "handle table" : "none";
-    if (counted) gdi = std::to_string(*counted);
+    gdiSource = counted ? L"handle table" : L"none";
+    if (counted) gdi = *counted;
   }
-  std::string gdiPeak = gui(2 /* GR_GDIOBJECTS_PEAK */), userPeak = gui(4 /* GR_USEROBJECTS_PEAK */);
+  JsonValue gdiPeak = gui(2 /* GR_GDIOBJECTS_PEAK */), userPeak = gui(4 /* GR_USEROBJECTS_PEAK */);
   PROCESS_MEMORY_COUNTERS memory{};
   memory.cb = sizeof memory;
   bool haveMemory = K32GetProcessMemoryInfo(process, &memory, sizeof memory) != FALSE && memory.WorkingSetSize > 0;
@@ -994,9 +969,9 @@ int CmdResources(const Args& a) {
     if (owner != pid) continue;
     windows += 1 + static_cast<long long>(Descendants(top).size());
   }
-  auto num = [](bool have, unsigned long long v) { return have ? std::to_string(v) : std::string("null"); };
+  auto num = [](bool have, unsigned long long v) { return have ? JsonValue(v) : JsonValue(nullptr); };
   Json j;
-  j.Num("pid", pid).Raw("gdi_objects", gdi).Str("gdi_objects_from", std::wstring(gdiSource.begin(), gdiSource.end()));
+  j.Num("pid", pid).Raw("gdi_objects", gdi).Str("gdi_objects_from", gdiSource);
   j.Raw("user_objects", user);
   j.Raw("gdi_objects_peak", gdiPeak).Raw("user_objects_peak", userPeak);
   j.Raw("working_set", num(haveMemory, memory.WorkingSetSize));

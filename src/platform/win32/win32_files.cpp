@@ -8,9 +8,8 @@
 
 #include "platform/win32/wide.h"
 
-namespace sm {
+namespace sm::win32 {
 
-using win32::Wide;
 
 namespace {
 
@@ -176,4 +175,4 @@ WString Win32Files::DecodeAnsi(std::string_view bytes) {
   return WString(out.begin(), out.end());
 }
 
-}  // namespace sm
+}  // namespace sm::win32

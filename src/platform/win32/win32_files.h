@@ -2,7 +2,7 @@
 // The file side of the platform seam on Windows.
 #include "core/files.h"
 
-namespace sm {
+namespace sm::win32 {
 
 class Win32Files final : public Files {
  public:
@@ -21,4 +21,4 @@ class Win32Files final : public Files {
   WString DecodeAnsi(std::string_view bytes) override;
 };
 
-}  // namespace sm
+}  // namespace sm::win32

@@ -62,8 +62,6 @@ class Win32Screen final : public Screen {
   std::int32_t PrimaryHeight() override { return ::GetSystemMetrics(SM_CYSCREEN); }
 };
 
-using Win32Files = sm::Win32Files;
-
 struct Win32System {
   Win32WindowServices windows;
   Win32Clock clock;

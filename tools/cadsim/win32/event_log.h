@@ -7,27 +7,28 @@
 #include <string>
 
 #include "core/text.h"
+#include "json_output.h"
 
 namespace cadsim {
 
-// Builds one JSON object field by field.
+// The fields of one log line, in the order they are set.
 class JsonLine {
  public:
-  JsonLine& Str(const char* key, sm::WStringView value);
-  JsonLine& Str(const char* key, std::string_view utf8);
-  JsonLine& Num(const char* key, long long value);
-  JsonLine& Bool(const char* key, bool value);
-  JsonLine& Real(const char* key, double value);
+  JsonLine& Str(const char* key, sm::WStringView value) { return Str(key, sm::ToUtf8(value)); }
+  JsonLine& Str(const char* key, std::string_view utf8) { return Set(key, std::string(utf8)); }
+  JsonLine& Num(const char* key, long long value) { return Set(key, value); }
+  JsonLine& Bool(const char* key, bool value) { return Set(key, value); }
+  JsonLine& Real(const char* key, double value) { return Set(key, value); }
   JsonLine& Handle(const char* key, HWND wnd) { return Num(key, static_cast<long long>(reinterpret_cast<INT_PTR>(wnd))); }
-  const std::string& Body() const { return body_; }
+  const tools::JsonValue& Fields() const { return fields_; }
 
  private:
-  void Key(const char* key);
-  std::string body_;
+  JsonLine& Set(const char* key, tools::JsonValue value) {
+    fields_[key] = std::move(value);
+    return *this;
+  }
+  tools::JsonValue fields_ = tools::JsonValue::object();
 };
-
-// Control characters come out as \u0003-style escapes, except \r \n \t.
-std::string JsonEscape(std::string_view utf8);
 
 class EventLog {
  public:
