@@ -31,7 +31,7 @@ std::vector<WString> TForm2::IndexTags() const { return ParseIndexAttNames(Shot.
 // Through the settings file's way of writing: a temporary file that then replaces the
 // old one, so a failed save leaves an existing file as it was.
 bool TForm2::SaveFileBytes(const WString& path, const std::string& bytes) {
-  Win32Files files;
+  win32::Win32Files files;
   std::string error;
   if (files.ReplaceAll(path, bytes, error)) return true;
   MessageBoxW(Handle(), win32::Wide(SaveFailedMessage(path, error)), L"Sheetmosaic", MB_OK | MB_ICONERROR);
