@@ -1,0 +1,22 @@
+#pragma once
+// The simulator's files and code pages: reading a drawing, decoding and encoding the
+// ANSI code page of old DXF files, and the drawing files named on the command line.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/text.h"
+
+namespace cadsim {
+
+using sm::WString;
+
+std::string ReadWholeFile(const WString& path, std::string* error);
+
+WString DecodeCodePage(std::string_view bytes, const std::string& codePage);
+
+std::string EncodeAnsi(sm::WStringView text);
+
+std::vector<WString> ExpandInputs(const std::vector<WString>& inputs);
+
+}  // namespace cadsim
