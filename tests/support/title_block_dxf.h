@@ -1,7 +1,7 @@
 #pragma once
 // The text of a DXF export as the CAD program writes it, built from block references
 // with any number of attributes: group 66 before the block name, each attribute's value
-// before its tag. Tests of the title-block scan build their files with it.
+// before its tag. The scan's and the capture's tests build their exports with it.
 #include <cstddef>
 #include <string>
 #include <utility>
