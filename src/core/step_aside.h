@@ -18,8 +18,8 @@ struct StepOffset {
 bool Overlaps(const ViewRect& a, const ViewRect& b);
 
 // {0, 0} when the window does not overlap the area; otherwise the shortest of the four
-// straight moves (left, right, up, down, preferred in this order on a tie) after which
-// it no longer does.
+// straight moves (left, right, up, down, preferred in this order on a tie) that leave
+// it clear of the area.
 StepOffset StepAsideOffset(const ViewRect& window, const ViewRect& area);
 
 // The same on a desktop of several monitors (their whole areas, in the system's order): the

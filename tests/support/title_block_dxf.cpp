@@ -18,6 +18,17 @@ TitleBlockDxf& TitleBlockDxf::Line() {
   return Lines({"  0", "LINE", "  8", "0", " 10", "1.5", " 20", "2.5", " 11", "3.5", " 21", "4.5"});
 }
 
+TitleBlockDxf& TitleBlockDxf::Padding(std::size_t bytes) {
+  const std::string comment(120, 'x');
+  for (std::size_t written = 0; written < bytes; written += comment.size()) Lines({"999", comment});
+  return *this;
+}
+
+TitleBlockDxf& TitleBlockDxf::HeaderVariable(const std::string& name, const std::string& value) {
+  header_.insert(header_.end(), {"  9", name, "  1", value});
+  return *this;
+}
+
 TitleBlockDxf& TitleBlockDxf::Lines(const std::vector<std::string>& lines) {
   entities_.insert(entities_.end(), lines.begin(), lines.end());
   return *this;
@@ -26,13 +37,16 @@ TitleBlockDxf& TitleBlockDxf::Lines(const std::vector<std::string>& lines) {
 std::string TitleBlockDxf::Text(const std::string& eol) const {
   std::string out;
   auto add = [&](const std::string& line) { out += line + eol; };
-  for (const char* line : {"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1018", "  0",
-                           "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"}) {
-    add(line);
-  }
+  for (const char* line : {"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1018"}) add(line);
+  for (const auto& line : header_) add(line);
+  for (const char* line : {"  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"}) add(line);
   for (const auto& line : entities_) add(line);
   for (const char* line : {"  0", "ENDSEC", "  0", "EOF"}) add(line);
   return out;
+}
+
+std::string TitleBlockWithSheet(const std::string& sheet) {
+  return TitleBlockDxf().Insert("TITLE", {{"ZSHEET", sheet}}).Text();
 }
 
 }  // namespace sm::fake

@@ -2,16 +2,12 @@
 // and leaving them out of screen copies.
 #include "platform/win32/win32_services.h"
 
+#include "core/copy_exclusion.h"
 #include "platform/win32/win32_monitors.h"
 
 namespace sm::win32 {
 
 namespace {
-
-// Windows 10 2004 and later leave a window with this affinity out of every screen copy.
-// Earlier versions take the value as WDA_MONITOR and copy the window as a black box.
-constexpr DWORD kExcludeFromCapture = 0x00000011;
-constexpr DWORD kFirstBuildWithExclusion = 19041;
 
 using SetAffinityFn = BOOL(WINAPI*)(HWND, DWORD);
 using GetAffinityFn = BOOL(WINAPI*)(HWND, DWORD*);
@@ -31,16 +27,14 @@ struct AffinityApi {
 
 AffinityApi LoadAffinityApi() {
   const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-  // Wine reports the Windows version it imitates but does not honour the affinity.
-  if (ntdll == nullptr || ::GetProcAddress(ntdll, "wine_get_version") != nullptr) return {};
+  if (ntdll == nullptr) return {};
+  const bool underWine = ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
   // GetVersionEx is capped by the manifest; RtlGetVersion tells the real build.
   const auto rtlGetVersion = ProcAddress<RtlGetVersionFn>(ntdll, "RtlGetVersion");
   OSVERSIONINFOW version{};
   version.dwOSVersionInfoSize = sizeof version;
   if (rtlGetVersion == nullptr || rtlGetVersion(&version) != 0) return {};
-  const bool recentEnough = version.dwMajorVersion > 10 ||
-                            (version.dwMajorVersion == 10 && version.dwBuildNumber >= kFirstBuildWithExclusion);
-  if (!recentEnough) return {};
+  if (!OffersCopyExclusion(underWine, version.dwMajorVersion, version.dwBuildNumber)) return {};
   const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
   if (user32 == nullptr) return {};
   AffinityApi api;
@@ -102,13 +96,15 @@ std::vector<ScreenRect> Win32WindowServices::MonitorRects() {
 bool Win32WindowServices::ExcludeFromScreenCopy(Hwnd wnd, bool exclude) {
   const AffinityApi& api = Affinity();
   if (api.set == nullptr) return false;
-  const DWORD wanted = exclude ? kExcludeFromCapture : WDA_NONE;
-  if (!api.set(ToHwnd(wnd), wanted)) return false;
-  // Trust only an affinity that reads back as set.
-  DWORD now = WDA_NONE;
-  if (api.get(ToHwnd(wnd), &now) && now == wanted) return true;
-  api.set(ToHwnd(wnd), WDA_NONE);
-  return false;
+  const HWND hwnd = ToHwnd(wnd);
+  const AffinityCalls calls{[&](std::uint32_t affinity) { return api.set(hwnd, affinity) != FALSE; },
+                            [&](std::uint32_t& affinity) {
+                              DWORD now = WDA_NONE;
+                              if (!api.get(hwnd, &now)) return false;
+                              affinity = now;
+                              return true;
+                            }};
+  return SetAffinityReadBack(calls, exclude ? kAffinityExcludeFromCapture : kAffinityNone);
 }
 
 }  // namespace sm::win32

@@ -30,7 +30,7 @@ void PrintTo(const ZoomCase& c, std::ostream* os) { *os << c.name; }
 class ZoomPastTheDoubles : public testing::TestWithParam<ZoomCase> {};
 
 // The painter divides by the scale and maps from the view's edges: a zoom that would make
-// either infinite or zero used to go through and turn every drawn point into NaN.
+// either infinite or zero would turn every drawn point into NaN, so it is refused.
 TEST_P(ZoomPastTheDoubles, LeavesTheViewAsItWas) {
   FakeCommandHost host;
   CommandLine line(host);

@@ -21,17 +21,11 @@ using fake::Sent;
 using fake::Slept;
 using ::testing::ElementsAre;
 
-const std::string kTitle =
-    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nINSERT\r\n 66\r\n     1\r\n  2\r\nTITLE\r\n"
-    "  0\r\nATTRIB\r\n  1\r\nA-101 \r\n  2\r\nZSHEET\r\n  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+const std::string kTitle = fake::TitleBlockWithSheet("A-101 ");
 
 // Title-block text behind padding that the scan has to read through.
-std::string Padded(std::size_t padBytes, std::string_view value = "A-101 ") {
-  std::string text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
-  const std::string comment = "999\r\n" + std::string(120, 'x') + "\r\n";
-  while (text.size() < padBytes) text += comment;
-  return text + "  0\r\nINSERT\r\n 66\r\n     1\r\n  2\r\nTITLE\r\n  0\r\nATTRIB\r\n  1\r\n" +
-         std::string(value) + "\r\n  2\r\nZSHEET\r\n  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+std::string Padded(std::size_t padBytes, const std::string& value = "A-101 ") {
+  return fake::TitleBlockDxf().Padding(padBytes).Insert("TITLE", {{"ZSHEET", value}}).Text();
 }
 
 class BlockAttributeTest : public ::testing::Test {
@@ -212,8 +206,10 @@ TEST_F(ScanBlockAttributeFileTest, AFileThatCannotBeOpenedOrReadRaisesAndIsClose
 // over a network share): the reader refuses it at its bound instead of gathering it whole,
 // and the capture takes the read error as an empty sheet number.
 TEST_F(ScanBlockAttributeFileTest, ALineLongerThanTheReaderTakesRaisesTheReadErrorAndClosesTheFile) {
-  sys.files.files[path] = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n999\r\n" +
-                          std::string(StreamLines::kMaxLineBytes + 1, 'x') + "\r\n" + kTitle;
+  sys.files.files[path] = fake::TitleBlockDxf()
+                              .Lines({"999", std::string(StreamLines::kMaxLineBytes + 1, 'x')})
+                              .Insert("TITLE", {{"ZSHEET", "A-101 "}})
+                              .Text();
   try {
     ScanBlockAttributeFile(sys.files, path, u"TITLE", u"ZSHEET");
     ADD_FAILURE() << "no error";

@@ -3,6 +3,8 @@
 // main window as the capture sees it, and the shared drawing list and settings.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "capture/capture_pass.h"
 #include "capture/drawing_activation.h"
 #include "support/fake_cad.h"
@@ -10,10 +12,12 @@
 
 namespace sm::fake {
 
-class CaptureFixture : public ::testing::Test {
- protected:
+// One such world; a test that compares two captures builds one of each.
+struct CaptureWorld {
+  explicit CaptureWorld(FakeCadOptions options = {}) : cad(sys, std::move(options)) {}
+
   FakeSystem sys;
-  FakeCad cad{sys};
+  FakeCad cad;
   FakeUi ui{sys};
   AcadLink link{sys.windows, sys.clock};
   DwgDocList docs;
@@ -22,5 +26,8 @@ class CaptureFixture : public ::testing::Test {
   FormFields fields;
   CaptureContext ctx{sys.services, link, ui, docs, bitmaps, settings, fields};
 };
+
+// The world as a test fixture, for tests that need one.
+class CaptureFixture : public ::testing::Test, protected CaptureWorld {};
 
 }  // namespace sm::fake

@@ -9,6 +9,7 @@
 namespace sm {
 namespace {
 
+using fake::TitleBlockWithSheet;
 using fake::FakeCad;
 using fake::FakeSystem;
 using fake::Activated;
@@ -26,19 +27,14 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::SizeIs;
 
-std::string TitleBlockDxf(const std::string& sheet) {
-  return "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nINSERT\r\n  8\r\n0\r\n 66\r\n     1\r\n  2\r\nTITLE\r\n"
-         "  0\r\nATTRIB\r\n  1\r\n" + sheet + "\r\n  2\r\nZSHEET\r\n  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-}
-
 class CapturePassTest : public fake::CaptureFixture {
  protected:
   const WString dxfPath = u"C:\\Tools\\Sheetmosaic.dxf";
 };
 
 TEST_F(CapturePassTest, CapturesEachDrawingThenSortsTheListAndReactivatesTheFormerDrawing) {
-  const Hwnd a = cad.AddDrawing(u"A-110.dwg", TitleBlockDxf("10"), 0xAA0000);
-  const Hwnd b = cad.AddDrawing(u"A-109.dwg", TitleBlockDxf("9"), 0x00BB00);
+  const Hwnd a = cad.AddDrawing(u"A-110.dwg", TitleBlockWithSheet("10"), 0xAA0000);
+  const Hwnd b = cad.AddDrawing(u"A-109.dwg", TitleBlockWithSheet("9"), 0x00BB00);
   cad.AddOtherChild(u"Drawing1.dwg");
   cad.AddOtherChild(u"plan.dxf");
   const Hwnd c = cad.AddDrawing(u"A-100.dwg", std::string(), 0x0000CC);  // no title block written
@@ -126,7 +122,7 @@ TEST_F(CapturePassTest, NoCadProgramEndsRightAfterReleasingTheThumbnails) {
 }
 
 TEST_F(CapturePassTest, UnusableScreenSizeStopsAfterRebuildingTheList) {
-  cad.AddDrawing(u"A-101.dwg", TitleBlockDxf("1"), 1);
+  cad.AddDrawing(u"A-101.dwg", TitleBlockWithSheet("1"), 1);
   cad.screenSize = u"1600";
   ui.items = {{u"keep", 0}};
   RunCapturePass(ctx);
@@ -141,7 +137,7 @@ TEST_F(CapturePassTest, UnusableScreenSizeStopsAfterRebuildingTheList) {
 }
 
 TEST_F(CapturePassTest, FlatViewOrZeroThumbnailSizeIsUnusableToo) {
-  cad.AddDrawing(u"A-101.dwg", TitleBlockDxf("1"), 1);
+  cad.AddDrawing(u"A-101.dwg", TitleBlockWithSheet("1"), 1);
   sys.windows.At(cad.drawings[0].view).rect = ScreenRect{100, 100, 100, 900};
   RunCapturePass(ctx);
   EXPECT_TRUE(sys.log.Filter({"cursor", "grab"}).empty());
@@ -153,7 +149,7 @@ TEST_F(CapturePassTest, FlatViewOrZeroThumbnailSizeIsUnusableToo) {
 }
 
 TEST_F(CapturePassTest, EmptyLimitGivesZoomAllAndNoCommentReadingWhenSwitchedOff) {
-  cad.AddDrawing(u"A-101.dwg", TitleBlockDxf("1"), 1, u"", u"420.0000,297.0000");
+  cad.AddDrawing(u"A-101.dwg", TitleBlockWithSheet("1"), 1, u"", u"420.0000,297.0000");
   settings.CmtGetFlag = false;
   RunCapturePass(ctx);
   EXPECT_THAT(sys.log.Filter({"copydata"}), Contains(Sent(u"\003ZOOM ALL\r")).Times(1));
@@ -185,8 +181,8 @@ TEST_F(CapturePassTest, KeepsTheExtraFieldsAndSortsByTheChosenOrder) {
 
 TEST_F(CapturePassTest, UnreadableOrMalformedExportCostsOnlyThatDrawingsComment) {
   cad.AddDrawing(u"A-101.dwg", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\nabc\r\nINSERT\r\n", 1);
-  cad.AddDrawing(u"A-102.dwg", TitleBlockDxf("2"), 2);
-  cad.AddDrawing(u"A-103.dwg", TitleBlockDxf("3"), 3);
+  cad.AddDrawing(u"A-102.dwg", TitleBlockWithSheet("2"), 2);
+  cad.AddDrawing(u"A-103.dwg", TitleBlockWithSheet("3"), 3);
   // The third export stays locked by another program.
   sys.windows.onCopyData = [this, inner = sys.windows.onCopyData](Hwnd target, const WString& text) {
     inner(target, text);
@@ -216,7 +212,7 @@ TEST_F(CapturePassTest, MoreThanAHundredDrawingsAreAllKept) {
 }
 
 TEST_F(CapturePassTest, ErrorInsideTheTrapIsSwallowedAndTheFormComesBack) {
-  cad.AddDrawing(u"A-101.dwg", TitleBlockDxf("1"), 1);
+  cad.AddDrawing(u"A-101.dwg", TitleBlockWithSheet("1"), 1);
   ui.throwOnResize = true;
   EXPECT_NO_THROW(RunCapturePass(ctx));
   EXPECT_TRUE(sys.log.Filter({"ComboBox1Change"}).empty());
@@ -236,8 +232,8 @@ TEST_F(CapturePassTest, MinimisedCadProgramIsRestoredFirst) {
 }
 
 TEST_F(CapturePassTest, HungMinimisedCadProgramIsNotWaitedForUnbounded) {
-  cad.AddDrawing(u"A-101.dwg", TitleBlockDxf("1"), 1);
-  cad.AddDrawing(u"A-102.dwg", TitleBlockDxf("2"), 2);
+  cad.AddDrawing(u"A-101.dwg", TitleBlockWithSheet("1"), 1);
+  cad.AddDrawing(u"A-102.dwg", TitleBlockWithSheet("2"), 2);
   sys.windows.At(cad.frame).iconic = true;
   for (Hwnd h : {cad.frame, cad.mdiClient, cad.cmdLine, cad.history}) sys.windows.At(h).hung = true;
   RunCapturePass(ctx);
@@ -264,8 +260,8 @@ TEST_F(CapturePassTest, PreviousDrawingOutsideTheListSelectsNothing) {
 }
 
 TEST_F(CapturePassTest, HungCadProgramEndsThePassWithinItsBounds) {
-  cad.AddDrawing(u"A-101.dwg", TitleBlockDxf("1"), 1);
-  cad.AddDrawing(u"A-102.dwg", TitleBlockDxf("2"), 2);
+  cad.AddDrawing(u"A-101.dwg", TitleBlockWithSheet("1"), 1);
+  cad.AddDrawing(u"A-102.dwg", TitleBlockWithSheet("2"), 2);
   link.FindAcadWnd();
   // Hangs right after the first activation.
   sys.windows.onMdiActivate = [this](Hwnd, Hwnd child) {

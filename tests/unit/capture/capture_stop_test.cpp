@@ -8,11 +8,13 @@
 #include <optional>
 
 #include "capture_fixture.h"
+#include "support/title_block_dxf.h"
 #include "core/capture_geometry.h"
 
 namespace sm {
 namespace {
 
+using fake::TitleBlockWithSheet;
 using fake::Activated;
 using fake::Grabbed;
 using fake::kPassCleaningUp;
@@ -25,11 +27,6 @@ using fake::TimedOut;
 using fake::WorkingOn;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-std::string TitleBlockDxf(const std::string& sheet) {
-  return "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nINSERT\r\n  8\r\n0\r\n 66\r\n     1\r\n  2\r\nTITLE\r\n"
-         "  0\r\nATTRIB\r\n  1\r\n" + sheet + "\r\n  2\r\nZSHEET\r\n  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-}
 
 std::size_t Count(const std::vector<std::string>& events, const std::string& what) {
   return static_cast<std::size_t>(std::count(events.begin(), events.end(), what));
@@ -48,9 +45,9 @@ constexpr CadTiming kBlockingCad{0, 400, 300, 800};
 class CaptureStopTest : public fake::CaptureFixture {
  protected:
   void SetUp() override {
-    a = cad.AddDrawing(u"A-101.dwg", TitleBlockDxf("3"), 0xA1);
-    b = cad.AddDrawing(u"A-102.dwg", TitleBlockDxf("1"), 0xA2);
-    c = cad.AddDrawing(u"A-103.dwg", TitleBlockDxf("2"), 0xA3);
+    a = cad.AddDrawing(u"A-101.dwg", TitleBlockWithSheet("3"), 0xA1);
+    b = cad.AddDrawing(u"A-102.dwg", TitleBlockWithSheet("1"), 0xA2);
+    c = cad.AddDrawing(u"A-103.dwg", TitleBlockWithSheet("2"), 0xA3);
     cad.Activate(c);
   }
 

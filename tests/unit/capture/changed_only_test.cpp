@@ -5,17 +5,14 @@
 
 #include "capture/changed_only.h"
 #include "capture_fixture.h"
+#include "support/title_block_dxf.h"
 
 namespace sm {
 namespace {
 
+using fake::TitleBlockWithSheet;
 using ::testing::Contains;
 using ::testing::Not;
-
-std::string TitleBlockDxf(const std::string& sheet) {
-  return "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nINSERT\r\n  8\r\n0\r\n 66\r\n     1\r\n  2\r\nTITLE\r\n"
-         "  0\r\nATTRIB\r\n  1\r\n" + sheet + "\r\n  2\r\nZSHEET\r\n  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-}
 
 const WString kFolder = u"C:\\図面 (2024)\\";
 const WString kCachePath = u"C:\\Tools\\Sheetmosaic.cache";
@@ -23,8 +20,8 @@ const WString kCachePath = u"C:\\Tools\\Sheetmosaic.cache";
 class ChangedOnlyTest : public fake::CaptureFixture {
  protected:
   void SetUp() override {
-    a = cad.AddDrawing(u"A-102.dwg", TitleBlockDxf("A-102"), 0xAA0000);
-    b = cad.AddDrawing(u"A-101.dwg", TitleBlockDxf("A-101"), 0x00BB00);
+    a = cad.AddDrawing(u"A-102.dwg", TitleBlockWithSheet("A-102"), 0xAA0000);
+    b = cad.AddDrawing(u"A-101.dwg", TitleBlockWithSheet("A-101"), 0x00BB00);
     c = cad.AddDrawing(u"A-103.dwg", std::string(), 0x0000CC);
     for (const auto& d : cad.drawings) sys.files.files[kFolder + cad.Caption(d.child)] = "dwg of " + std::to_string(d.child);
     cad.Activate(b);
@@ -107,7 +104,7 @@ TEST_F(ChangedOnlyTest, UnchangedDrawingsKeepTheirCellsWithoutZooms) {
 TEST_F(ChangedOnlyTest, OnlyTheEditedDrawingIsCapturedAgain) {
   RunCapturePass(ctx);
   cad.Find(a)->dbmod |= 1;
-  cad.Find(a)->dxf = TitleBlockDxf("A-102b");
+  cad.Find(a)->dxf = TitleBlockWithSheet("A-102b");
   cad.Find(a)->colour = 0x123456;
   Recapture();
   EXPECT_EQ(Zoomed(), std::vector<WString>{u"A-102.dwg"});

@@ -2,27 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
-#include "capture/capture_pass.h"
+#include "capture_fixture.h"
 #include "core/pacing.h"
-#include "support/fake_ui.h"
-#include "support/fake_cad.h"
+#include "support/title_block_dxf.h"
 
 namespace sm {
 namespace {
 
 using fake::FakeCad;
 using fake::FakeCadOptions;
-using fake::FakeSystem;
-using fake::FakeUi;
 
 // A title block far enough into the file that half of it, as a slow export leaves it for a
 // while, does not hold the sheet number yet.
-std::string TitleBlockDxf(const std::string& sheet) {
-  std::string header = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n";
-  for (int i = 0; i < 40; ++i) header += "  9\r\n$PAD" + std::to_string(i) + "\r\n  1\r\npadding\r\n";
-  return header + "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nINSERT\r\n  8\r\n0\r\n"
-         " 66\r\n     1\r\n  2\r\nTITLE\r\n  0\r\nATTRIB\r\n  1\r\n" + sheet + "\r\n  2\r\nZSHEET\r\n  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+std::string DeepTitleBlock(const std::string& sheet) {
+  fake::TitleBlockDxf dxf;
+  for (int i = 0; i < 40; ++i) dxf.HeaderVariable("$PAD" + std::to_string(i), "padding");
+  return dxf.Insert("TITLE", {{"ZSHEET", sheet}}).Text();
 }
 
 struct Timing {
@@ -33,20 +30,10 @@ constexpr Timing kHeavy{40, 1200, 900, 2500};
 
 // One CAD program with `count` drawings, each of its own colour and sheet number, and the
 // main window's side of a capture.
-struct Rig {
-  FakeSystem sys;
-  FakeCad cad;
-  FakeUi ui{sys};
-  AcadLink link{sys.windows, sys.clock};
-  DwgDocList docs;
-  DwgBitmapList bitmaps;
-  ShotSettings settings;
-  FormFields fields;
-  CaptureContext ctx{sys.services, link, ui, docs, bitmaps, settings, fields};
-
-  Rig(Timing t, bool synced, int count, FakeCadOptions options = {}) : cad(sys, options) {
+struct Rig : fake::CaptureWorld {
+  Rig(Timing t, bool synced, int count, FakeCadOptions options = {}) : CaptureWorld(std::move(options)) {
     for (int i = 0; i < count; ++i) {
-      cad.AddDrawing(u"A-" + FromUtf8(std::to_string(101 + i)) + u".dwg", TitleBlockDxf(std::to_string(i + 1)),
+      cad.AddDrawing(u"A-" + FromUtf8(std::to_string(101 + i)) + u".dwg", DeepTitleBlock(std::to_string(i + 1)),
                      0x010101u * static_cast<std::uint32_t>(i + 1));
     }
     cad.answerMs = t.answerMs;

@@ -9,8 +9,8 @@
 namespace sm {
 namespace {
 
-// Non-finite factors used to run into the digit handling, which then read past the C
-// library's "inf" into uninitialised bytes and printed whatever was there ("0.001").
+// Non-finite factors are written before the digit handling sees them: it would read past
+// the C library's "inf" into uninitialised bytes and print whatever was there ("0.001").
 TEST(FormatZoomFactorFound, NonFiniteFactorsAreWrittenAsPrintfWritesThem) {
   EXPECT_EQ(FormatZoomFactor(std::numeric_limits<double>::infinity()), u"inf");
   EXPECT_EQ(FormatZoomFactor(-std::numeric_limits<double>::infinity()), u"-inf");

@@ -271,7 +271,9 @@ TEST_P(SyncedIdleWaitTest, AStopEndsTheWaitAndEveryPollPumpsTheWindow) {
   EXPECT_EQ(stop.pumps, static_cast<int>(200 / kPollIntervalMs) + 1);
 }
 
-TEST_F(SyncedPacerTest, GrabKeepsTheFirstOfTwoEqualPicturesOfAFinishedRedraw) {
+// A finished redraw gives two equal pictures one settle interval apart; the grab ends there
+// with the finished view.
+TEST_F(SyncedPacerTest, GrabOfAFinishedRedrawEndsWhenTwoPicturesAgree) {
   cad.redrawMs = 200;
   link.SendCommand(u"\003ZOOM 2X\r");
   pacer.AfterZoom(noStop);
@@ -280,6 +282,7 @@ TEST_F(SyncedPacerTest, GrabKeepsTheFirstOfTwoEqualPicturesOfAFinishedRedraw) {
   pacer.GrabView(sys.screen, 0, 0, thumb, noStop);
   EXPECT_EQ(thumb.Pixel(2, 1), 0x123456u);
   EXPECT_EQ(sys.log.Filter({"grab"}).size(), 2u);
+  EXPECT_EQ(sys.clock.NowMs(), 200u + kSettleIntervalMs);
 }
 
 TEST_F(SyncedPacerTest, GrabOfAViewThatNeverSettlesEndsAtTheZoomBound) {
