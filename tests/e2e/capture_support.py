@@ -3,7 +3,7 @@ pressing "キャプチャ", and reading the grid's cells off the screen."""
 import os
 import time
 
-from harness import MAIN_TITLE, DriverError, read_bmp, win_path  # noqa: F401 (read_bmp, DriverError: re-exported)
+from harness import MAIN_TITLE, win_path
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLES = os.path.join(HERE, "..", "..", "tools", "cadsim", "samples")
@@ -35,7 +35,8 @@ def pass_bound_s(drawings, hung_waits=0):
 
 
 CAPTURE_CAPTION, STOP_CAPTION = "キャプチャ", "中止"
-SETTINGS_ATTEMPT_MS = 10000
+# How long the settings dialog may take to show after the click that opens it.
+SETTINGS_SHOW_S = 10
 
 
 def capture_button(session, main_hwnd):
@@ -47,25 +48,40 @@ def wait_until_idle(session, main_hwnd, timeout=None):
     """Waits until Sheetmosaic has handled all input so far (a capture pass started by a
     click is over): a click on "設定" opens the settings dialog, which is then closed
     unchanged. A pass takes no input but its stop, so the click is given once the capture
-    button reads "キャプチャ" again, and given anew when it fell into a pass that had not
-    shown itself yet."""
+    button reads "キャプチャ", and given anew when the button turns to "中止" before the
+    dialog shows (a pass that had not shown itself yet took the click)."""
     timeout = timeout or pass_bound_s(1)
     deadline = time.monotonic() + timeout
     button = [c for c in session.children(main_hwnd) if c["title"] == SETTINGS_BUTTON_TITLE][0]
     capture = capture_button(session, main_hwnd)
+
+    def caption():
+        return session.drv1("window-text", capture["hwnd"])["text"]
+
+    def dialog_or_pass():
+        dialog = next((w for w in session.drv("list-windows") if w["title"] == SETTINGS_DIALOG_TITLE), None)
+        return dialog or (caption() == STOP_CAPTION and STOP_CAPTION)
+
     while True:
-        left = max(deadline - time.monotonic(), 1)
-        session.poll(lambda: session.drv1("window-text", capture["hwnd"])["text"] == CAPTURE_CAPTION,
-                     timeout=left, what="the capture button to read %s" % CAPTURE_CAPTION)
+        session.poll(lambda: caption() == CAPTURE_CAPTION, timeout=max(deadline - time.monotonic(), 1),
+                     what="the capture button to read %s" % CAPTURE_CAPTION)
         session.drv1("click", button["hwnd"], 10, 10)
-        try:
-            dialog = session.wait_window(title=SETTINGS_DIALOG_TITLE, timeout_ms=SETTINGS_ATTEMPT_MS)
+        found = session.poll(dialog_or_pass, timeout=max(deadline - time.monotonic(), SETTINGS_SHOW_S),
+                             what="the settings dialog, or a pass that took the click")
+        if found != STOP_CAPTION:
             break
-        except DriverError:
-            if time.monotonic() > deadline:
-                raise
-    session.drv1("close", dialog["hwnd"])
-    session.drv1("wait-gone", dialog["hwnd"], "--timeout-ms", 20000)
+    session.drv1("close", found["hwnd"])
+    session.drv1("wait-gone", found["hwnd"], "--timeout-ms", 20000)
+
+
+def simulator_idle(events):
+    """Whether the simulator's prompt is idle after these events of its log: no work
+    begun ("busy") that has not ended ("idle")."""
+    marks = [e["event"] for e in events if e.get("event") in ("busy", "idle")]
+    return not marks or marks[-1] == "idle"
+
+
+ZOOM_BACK = "\u0003ZOOM PRE\r"
 
 
 class DrawingRecord:
@@ -80,6 +96,11 @@ class DrawingRecord:
 
     def texts(self):
         return [c["text"] for c in self.commands]
+
+    def zooms(self):
+        """The texts of the zooms that set up the picture (the window zoom and the factor
+        zoom), without the zoom back ("ZOOM PRE")."""
+        return [t for t in self.texts() if t.startswith("\u0003ZOOM ") and t != ZOOM_BACK]
 
 
 class PassLog:
@@ -149,6 +170,25 @@ class CaptureRig:
     def first(self, kind):
         found = self.events(kind)
         return found[0] if found else None
+
+    def send(self, text):
+        """Sends a command (see Session.send_to_cad) and waits until the simulator has
+        logged it and taken the WM_NULL behind it: what the command started (a "busy"
+        redraw) is in the log by then."""
+        before = len(self.events())
+        self.s.send_to_cad(text)
+
+        def taken():
+            later = self.events()[before:]
+            at = next((i for i, e in enumerate(later) if e.get("event") == "copydata" and e.get("dwData") == 1
+                       and e.get("text") == text), None)
+            return at is not None and any(e.get("event") == "null" for e in later[at + 1:])
+
+        self.s.poll(taken, timeout=60, what="the simulator to take %r and the WM_NULL after it" % text)
+
+    def wait_simulator_idle(self, timeout=60):
+        """Waits until the simulator's prompt is idle (its last work has ended)."""
+        self.s.poll(lambda: simulator_idle(self.events()), timeout=timeout, what="the simulator's idle prompt")
 
     def control(self, text):
         """The simulator's test channel (dwData 2)."""

@@ -375,6 +375,24 @@ class Session:
 
         return self.poll(same_twice, timeout=timeout, interval=0.2, what="%s to stop changing" % name)
 
+    def linkprobe(self, *args, timeout=120):
+        """Runs linkprobe.exe (the CAD link's Win32 side on its own) with these arguments;
+        returns its exit code and its result lines."""
+        with tempfile.TemporaryFile() as out:
+            code = subprocess.run(["wine", self.require("linkprobe.exe")] + [str(a) for a in args], env=self.env.env,
+                                  stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL, timeout=timeout,
+                                  cwd=self.cwd).returncode
+            out.seek(0)
+            lines = [json.loads(line) for line in out.read().decode("utf-8").splitlines() if line.strip()]
+        return code, lines
+
+    def send_to_cad(self, text, timeout=60):
+        """Sends `text` to the simulated CAD program as a command, the way Sheetmosaic does
+        (linkprobe send: WM_COPYDATA with a WM_NULL posted behind it); returns linkprobe's
+        exit code. `CaptureRig.send` also waits until the simulator has taken it."""
+        escaped = text.replace("\\", "\\\\").replace("\r", "\\r").replace("\u0003", "\\003")
+        return self.linkprobe("send", escaped, timeout=timeout)[0]
+
     def screenshot(self, name):
         path = os.path.join(self.artifacts, name + ".png")
         _quiet(["import", "-window", "root", path], self.env.env, 60)
@@ -410,6 +428,30 @@ class Session:
                 except ValueError:
                     pass
         return events
+
+
+class SharedSession:
+    """Mixed in before unittest.TestCase by a class whose tests share one Session (named by
+    SESSION_NAME, kept as `cls.s`): `set_up_session()` starts what they share; when it
+    fails, the session ends as a failing test's would (screenshot, every program ended)."""
+    SESSION_NAME = None
+
+    @classmethod
+    def set_up_session(cls):
+        pass
+
+    @classmethod
+    def setUpClass(cls):
+        cls.s = Session(cls.SESSION_NAME).__enter__()
+        try:
+            cls.set_up_session()
+        except BaseException:
+            cls.s.__exit__(*sys.exc_info())
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.s.__exit__(None, None, None)
 
 
 def read_bmp(path):

@@ -2,12 +2,9 @@
 its windows, queries variables and sends commands; the simulator's log shows exactly what
 arrived, with one WM_NULL after every command, and a hung program never blocks for long."""
 import os
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
-import json
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Session, main, win_path  # noqa: E402
@@ -21,16 +18,9 @@ SHEETS = ["A-101.dxf", "A-102.dxf", "A-201.dxf"]
 
 class CadLinkTest(unittest.TestCase):
     def run_probe(self, session, *args, timeout=120):
-        exe = session.require("linkprobe.exe")
-        with tempfile.TemporaryFile() as out:
-            started = time.monotonic()
-            code = subprocess.run(["wine", exe] + list(args), env=session.env.env, stdin=subprocess.DEVNULL,
-                                  stdout=out, stderr=subprocess.DEVNULL, timeout=timeout,
-                                  cwd=session.cwd).returncode
-            elapsed = time.monotonic() - started
-            out.seek(0)
-            lines = [json.loads(l) for l in out.read().decode("utf-8").splitlines() if l.strip()]
-        return code, lines, elapsed
+        started = time.monotonic()
+        code, lines = session.linkprobe(*args, timeout=timeout)
+        return code, lines, time.monotonic() - started
 
     def start_cad(self, session, *options):
         log = os.path.join(session.artifacts, "cadsim-%d.jsonl" % len(session.programs))

@@ -4,37 +4,29 @@ its cell, sorts by the sheet numbers read from the exported DXF (Japanese ones f
 page 932 included), re-captures one drawing from the context menu and activates a
 drawing by double-click."""
 import os
-import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Session, main, win_path  # noqa: E402
+from harness import SharedSession, main, win_path  # noqa: E402
 import context_menu  # noqa: E402
 from capture_support import (BLUE, GRAY, CELL_W, PAUSE_AFTER_ACTIVATION_MS, PAUSE_AFTER_EXPORT_MS,  # noqa: E402
-                             PAUSE_AFTER_ZOOM_BACK_MS, PAUSE_AFTER_ZOOM_MS, CaptureRig, assert_null_after_each_command,
+                             PAUSE_AFTER_ZOOM_BACK_MS, PAUSE_AFTER_ZOOM_MS, ZOOM_BACK, CaptureRig, assert_null_after_each_command,
                              pass_bound_s)
 
 SHEETS = ["A-101.dxf", "A-102.dxf", "A-103.dxf", "J-101.dxf"]
 TOLERANCE_MS = 5  # the simulator's clock and Sleep's granularity differ by a few ms
 
 
-class CaptureTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.s = Session("capture").__enter__()
-        try:
-            cls.rig = CaptureRig(cls.s, SHEETS, ["--extra-title", "Drawing1.dwg", "--extra-title", "plan.dxf",
-                                                 "--active", "1"])
-            cls.first_pass = cls.rig.capture(expected_items=4)
-            cls.s.screenshot("after_capture")
-        except BaseException:
-            cls.s.__exit__(*sys.exc_info())
-            raise
+class CaptureTest(SharedSession, unittest.TestCase):
+    SESSION_NAME = "capture"
 
     @classmethod
-    def tearDownClass(cls):
-        cls.s.__exit__(None, None, None)
+    def set_up_session(cls):
+        cls.rig = CaptureRig(cls.s, SHEETS, ["--extra-title", "Drawing1.dwg", "--extra-title", "plan.dxf",
+                                             "--active", "1"])
+        cls.first_pass = cls.rig.capture(expected_items=4)
+        cls.s.screenshot("after_capture")
 
     def test_1_pass_talks_to_the_cad_program_in_order_with_the_pauses(self):
         log = self.first_pass
@@ -75,7 +67,7 @@ class CaptureTest(unittest.TestCase):
     def test_3_cells_show_their_own_drawings_and_the_current_band_is_blue(self):
         # Reproduce each grab: activate the drawing, replay the two zooms the pass sent,
         # and copy the same screen area; it must equal the cell's thumbnail.
-        zooms = {d.name: (d.texts()[4], d.texts()[5]) for d in self.first_pass.drawings}
+        zooms = {d.name: d.zooms() for d in self.first_pass.drawings}
         view = self.s.drv1("window-info", self.rig.ready["view"])
         vx, vy = view["rect"]["left"], view["rect"]["top"]
         w, h = self.rig.ready["view_width"], self.rig.ready["view_height"]
@@ -90,14 +82,15 @@ class CaptureTest(unittest.TestCase):
             self.rig.control("activate %d" % opening[name])
             self.s.poll(lambda: self.rig.active_drawing() == name, timeout=30, what="%s to be active" % name)
             views = len(self.rig.events("view"))
+            self.assertEqual(len(zooms[name]), 2, zooms[name])
             for text in zooms[name]:
-                self._send(text)
+                self.rig.send(text)
             self.s.poll(lambda: len(self.rig.events("view")) >= views + 2, timeout=30, what="the two zooms of " + name)
             # The view paints once the simulator is back in its message loop after the zoom:
             # its picture once it has come to rest.
             self.s.ping(self.rig.ready["frame"], 30000)
             expected = self.s.wait_still(gx + 1, gy + 1, CELL_W - 2, 166, "expected_" + name)
-            self._send("\u0003ZOOM PRE\r")
+            self.rig.send(ZOOM_BACK)
             same = sum(1 for a, b in zip(sum(cells[name], []), sum(expected, [])) if a == b)
             self.assertGreater(same / (238 * 166), 0.999, name)
         # The four pictures differ from each other.
@@ -109,12 +102,6 @@ class CaptureTest(unittest.TestCase):
             x, y = self.rig.cell_origin(p % 3, p // 3)
             colours.append(self.s.pixels([(x + 200, y + 10)])[0])
         self.assertEqual(colours, [GRAY, GRAY, GRAY, BLUE])
-
-    def _send(self, text):
-        probe = self.s.require("linkprobe.exe")
-        escaped = text.replace("\\", "\\\\").replace("\r", "\\r").replace("\u0003", "\\003")
-        subprocess.run(["wine", probe, "send", escaped], env=self.s.env.env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, cwd=self.s.cwd)
 
     def open_context_menu(self, grid, x, y):
         """Right-clicks the grid and waits for its context menu to show; returns the menu."""

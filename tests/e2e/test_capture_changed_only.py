@@ -9,7 +9,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import MAIN_TITLE, Session, main  # noqa: E402
+from harness import MAIN_TITLE, SharedSession, main  # noqa: E402
 from capture_support import BLUE, SAMPLES, CaptureRig, pass_bound_s  # noqa: E402
 
 SHEETS = ["A-101.dxf", "A-102.dxf", "A-103.dxf", "J-101.dxf"]
@@ -22,24 +22,17 @@ def zoomed(log):
     return sorted(d.name for d in log.drawings if any("ZOOM" in t for t in d.texts()))
 
 
-class ChangedOnlyCaptureTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.s = Session("capture_changed_only").__enter__()
-        try:
-            cls.folder = os.path.join(cls.s.artifacts, "図面 (2024) a=b")
-            os.makedirs(cls.folder)
-            for name in SHEETS:
-                shutil.copy(os.path.join(SAMPLES, name), cls.folder)
-            cls.rig = CaptureRig(cls.s, SHEETS, ["--active", "1"], ini=INI, folder=cls.folder)
-            cls.first_pass = cls.rig.capture(expected_items=4)
-        except BaseException:
-            cls.s.__exit__(*sys.exc_info())
-            raise
+class ChangedOnlyCaptureTest(SharedSession, unittest.TestCase):
+    SESSION_NAME = "capture_changed_only"
 
     @classmethod
-    def tearDownClass(cls):
-        cls.s.__exit__(None, None, None)
+    def set_up_session(cls):
+        cls.folder = os.path.join(cls.s.artifacts, "図面 (2024) a=b")
+        os.makedirs(cls.folder)
+        for name in SHEETS:
+            shutil.copy(os.path.join(SAMPLES, name), cls.folder)
+        cls.rig = CaptureRig(cls.s, SHEETS, ["--active", "1"], ini=INI, folder=cls.folder)
+        cls.first_pass = cls.rig.capture(expected_items=4)
 
     def cells(self, tag):
         """Every cell's thumbnail and the drop-down texts."""

@@ -26,7 +26,7 @@ class EnglishCadProgram:
 
 
 class EnglishFixedPauses(EnglishCadProgram, CapturedSheetsCase, unittest.TestCase):
-    NAME = "capture_english_fixed"
+    SESSION_NAME = "capture_english_fixed"
     CAD_OPTIONS = ENGLISH
     SYNCED = False
 
@@ -50,7 +50,7 @@ class EnglishFixedPauses(EnglishCadProgram, CapturedSheetsCase, unittest.TestCas
 
 
 class EnglishSynced(EnglishCadProgram, SyncedCaptureCase, unittest.TestCase):
-    NAME = "capture_english_synced"
+    SESSION_NAME = "capture_english_synced"
     CAD_OPTIONS = ENGLISH
     TIMING = LIGHT_TIMING
 

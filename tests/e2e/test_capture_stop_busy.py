@@ -4,7 +4,6 @@ leaves the simulator as a complete pass would (FILEDIA 1, every zoom taken back,
 previous drawing active), never hands it the Esc, and Sheetmosaic answers again. Where
 another program holds Esc as its hot key, Esc still stops the pass (read from the key
 state). A cell that a stop left empty is filled by "再キャプチャ"."""
-import json
 import os
 import re
 import subprocess
@@ -73,10 +72,7 @@ class BusyRig(CaptureRig):
                     timeout=pass_timeout(1), interval=0.1, what="the stopped pass to end")
 
     def filedia(self):
-        probe = self.s.require("linkprobe.exe")
-        out = subprocess.run(["wine", probe, "getvar", "FILEDIA"], env=self.s.env.env, stdin=subprocess.DEVNULL,
-                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=120, cwd=self.s.cwd).stdout
-        return json.loads(out.decode("utf-8").strip().splitlines()[-1])["value"]
+        return self.s.linkprobe("getvar", "FILEDIA")[1][-1]["value"]
 
 
 class BusyStopTest(unittest.TestCase):

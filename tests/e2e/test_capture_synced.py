@@ -5,12 +5,11 @@ that cannot wait for the CAD program says so on its progress label."""
 import os
 import re
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Session, main  # noqa: E402
-from capture_support import CAPTURE_BUTTON, CELL_W, CaptureRig, pass_bound_s  # noqa: E402
+from harness import Session, SharedSession, main  # noqa: E402
+from capture_support import CAPTURE_BUTTON, CELL_W, ZOOM_BACK, CaptureRig, pass_bound_s  # noqa: E402
 
 OPENING = ["A-101.dxf", "A-102.dxf", "A-201.dxf", "S-101.dxf"]
 TYPED_AHEAD = ("'FILEDIA 1\r",)
@@ -22,29 +21,20 @@ def is_typed_ahead(text):
     return text in TYPED_AHEAD or (text.startswith("\u0003ZOOM ") and text.endswith("X\r"))
 
 
-class CapturedSheetsCase:
-    """One capture of SHEETS; the subclasses give the simulator's timing and options and
-    whether the capture waits for the CAD program."""
+class CapturedSheetsCase(SharedSession):
+    """One capture of SHEETS; the subclasses give the session's name, the simulator's
+    timing and options and whether the capture waits for the CAD program."""
     TIMING = ()
     CAD_OPTIONS = ()
     SYNCED = True
     SHEETS = OPENING
 
     @classmethod
-    def setUpClass(cls):
-        cls.s = Session(cls.NAME).__enter__()
-        try:
-            cls.rig = CaptureRig(cls.s, cls.SHEETS, ["--active", "0", "--seed", "3", *cls.TIMING, *cls.CAD_OPTIONS],
-                                 ini="[Vornshot]\r\nSyncFlag=%d\r\n" % (1 if cls.SYNCED else 0))
-            cls.rig.capture(expected_items=len(cls.SHEETS), timeout=300)
-            cls.s.screenshot("after_capture")
-        except BaseException:
-            cls.s.__exit__(*sys.exc_info())
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.s.__exit__(None, None, None)
+    def set_up_session(cls):
+        cls.rig = CaptureRig(cls.s, cls.SHEETS, ["--active", "0", "--seed", "3", *cls.TIMING, *cls.CAD_OPTIONS],
+                             ini="[Vornshot]\r\nSyncFlag=%d\r\n" % (1 if cls.SYNCED else 0))
+        cls.rig.capture(expected_items=len(cls.SHEETS), timeout=300)
+        cls.s.screenshot("after_capture")
 
     def test_1_every_sheet_number_is_read(self):
         texts = [i["text"] for i in self.rig.combo()["items"]]
@@ -52,13 +42,7 @@ class CapturedSheetsCase:
         self.assertEqual(texts, ["%s:%s.dwg" % (n, n) for n in sorted(names)])
 
     def test_3_thumbnails_equal_fresh_grabs(self):
-        sent = [e for e in self.rig.events() if e.get("event") in ("copydata", "mdiactivate")]
-        zooms, current = {}, None
-        for e in sent:
-            if e["event"] == "mdiactivate":
-                current = e["name"]
-            elif current and e["text"].startswith("\u0003ZOOM ") and e["text"] != "\u0003ZOOM PRE\r":
-                zooms.setdefault(current, []).append(e["text"])
+        zooms = {d.name: d.zooms() for d in self.rig.last_pass.drawings}
         view = self.s.drv1("window-info", self.rig.ready["view"])
         vx, vy = view["rect"]["left"], view["rect"]["top"]
         w, h = self.rig.ready["view_width"], self.rig.ready["view_height"]
@@ -69,22 +53,17 @@ class CapturedSheetsCase:
             count = len(self.rig.events("mdiactivate"))
             self.rig.control("activate %d" % [os.path.splitext(n)[0] + ".dwg" for n in self.SHEETS].index(name))
             self.s.poll(lambda: len(self.rig.events("mdiactivate")) > count, what="the activation of " + name)
-            for text in zooms[name][:2]:
-                self._send(text)
+            self.assertEqual(len(zooms[name]), 2, zooms[name])
+            for text in zooms[name]:
+                self.rig.send(text)
             expected = self._settled_grab(gx + 1, gy + 1, name)
-            self._send("\u0003ZOOM PRE\r")
-            self._wait_idle()
+            self.rig.send(ZOOM_BACK)
+            self.rig.wait_simulator_idle()
             same = sum(1 for a, b in zip(sum(cells[name], []), sum(expected, [])) if a == b)
             self.assertGreater(same / (238 * 166), 0.999, name)
 
-    def _wait_idle(self):
-        def idle():
-            marks = [e["event"] for e in self.rig.events() if e.get("event") in ("busy", "idle")]
-            return not marks or marks[-1] == "idle"
-        self.s.poll(idle, timeout=60, what="the simulator's idle prompt")
-
     def _settled_grab(self, x, y, name):
-        self._wait_idle()
+        self.rig.wait_simulator_idle()
         last = [None]
 
         def settled():
@@ -94,14 +73,6 @@ class CapturedSheetsCase:
             return same
         self.s.poll(settled, timeout=60, interval=0.1, what="two equal grabs of " + name)
         return last[0]
-
-    def _send(self, text):
-        import subprocess
-        probe = self.s.require("linkprobe.exe")
-        escaped = text.replace("\\", "\\\\").replace("\r", "\\r").replace("\u0003", "\\003")
-        subprocess.run(["wine", probe, "send", escaped], env=self.s.env.env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, cwd=self.s.cwd)
-        time.sleep(0.05)  # the busy event is written while the command is handled; let the log catch up
 
 
 class SyncedCaptureCase(CapturedSheetsCase):
@@ -121,12 +92,12 @@ class SyncedCaptureCase(CapturedSheetsCase):
 
 
 class LightDrawings(SyncedCaptureCase, unittest.TestCase):
-    NAME = "capture_synced_light"
+    SESSION_NAME = "capture_synced_light"
     TIMING = LIGHT_TIMING
 
 
 class HeavyDrawings(SyncedCaptureCase, unittest.TestCase):
-    NAME = "capture_synced_heavy"
+    SESSION_NAME = "capture_synced_heavy"
     SHEETS = OPENING[:2]
     TIMING = ("--redraw", "400-1200", "--activation", "300-900", "--export-time", "1000-3000")
 
@@ -153,7 +124,7 @@ class FixedPausesShownTest(unittest.TestCase):
 
             # Four zooms typed ahead keep the prompt busy for about ten seconds.
             busy_before = len(rig.events("busy"))
-            self.send(s, "\u0003ZOOM 2X\r\u0003ZOOM 0.5X\r\u0003ZOOM 2X\r\u0003ZOOM 0.5X\r")
+            rig.send("\u0003ZOOM 2X\r\u0003ZOOM 0.5X\r\u0003ZOOM 2X\r\u0003ZOOM 0.5X\r")
             s.poll(lambda: len(rig.events("busy")) > busy_before, timeout=30, what="the simulator to be busy")
             s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
             text = s.poll(label_during_pass, timeout=60, what="the progress label of the first pass")
@@ -164,26 +135,13 @@ class FixedPausesShownTest(unittest.TestCase):
             rig.wait_until_idle(pass_bound_s(2) + 60)
 
             # The next pass starts on an idle prompt: it waits, and its label has no mark.
-            s.poll(lambda: self.idle(rig), timeout=60, what="the simulator's idle prompt")
+            rig.wait_simulator_idle()
             s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
             text = s.poll(label_during_pass, timeout=60, what="the progress label of the second pass")
             m = self.LABEL.match(text)
             self.assertIsNotNone(m, text)
             self.assertIsNone(m.group(3), text)
             rig.wait_until_idle(pass_bound_s(2) + 60)
-
-    @staticmethod
-    def idle(rig):
-        marks = [e["event"] for e in rig.events() if e.get("event") in ("busy", "idle")]
-        return not marks or marks[-1] == "idle"
-
-    @staticmethod
-    def send(s, text):
-        import subprocess
-        probe = s.require("linkprobe.exe")
-        escaped = text.replace("\\", "\\\\").replace("\r", "\\r").replace("\u0003", "\\003")
-        subprocess.run(["wine", probe, "send", escaped], env=s.env.env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, cwd=s.cwd)
 
 
 if __name__ == "__main__":

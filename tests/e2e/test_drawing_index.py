@@ -10,7 +10,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Session, main, read_bmp, win_path  # noqa: E402
+from harness import SharedSession, main, read_bmp, win_path  # noqa: E402
 from capture_support import CELL_W, GRAY, PITCH_X, PITCH_Y, CaptureRig  # noqa: E402
 import context_menu  # noqa: E402
 
@@ -43,23 +43,16 @@ def csv_bytes(order):
     return b"\xef\xbb\xbf" + "".join(r + "\r\n" for r in rows).encode("utf-8")
 
 
-class DrawingIndexTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.s = Session("drawing_index").__enter__()
-        try:
-            cls.rig = CaptureRig(cls.s, SHEETS, ini=INI)
-            cls.rig.capture(expected_items=len(SHEETS))
-            cls.s.screenshot("after_capture")
-            cls.thumbs = {name: cls.rig.thumbnail_in_cell(p % 3, p // 3, "thumb_%d" % p)
-                          for p, name in enumerate(TEXT_ORDER)}
-        except BaseException:
-            cls.s.__exit__(*sys.exc_info())
-            raise
+class DrawingIndexTest(SharedSession, unittest.TestCase):
+    SESSION_NAME = "drawing_index"
 
     @classmethod
-    def tearDownClass(cls):
-        cls.s.__exit__(None, None, None)
+    def set_up_session(cls):
+        cls.rig = CaptureRig(cls.s, SHEETS, ini=INI)
+        cls.rig.capture(expected_items=len(SHEETS))
+        cls.s.screenshot("after_capture")
+        cls.thumbs = {name: cls.rig.thumbnail_in_cell(p % 3, p // 3, "thumb_%d" % p)
+                      for p, name in enumerate(TEXT_ORDER)}
 
     def setUp(self):
         self.grid = self.rig.grid()

@@ -9,7 +9,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Session, main  # noqa: E402
+from harness import SharedSession, main  # noqa: E402
 from capture_support import BLUE, GRAY, SAMPLES, CaptureRig  # noqa: E402
 import context_menu  # noqa: E402
 
@@ -17,29 +17,22 @@ RED = (255, 0, 0)
 # Z-999 is a copy of A-101 and carries the same sheet number. After the sort, in three
 # columns: A-103 (no number), J-101 (意匠-1), A-101, Z-999 | A-102.
 ORDER = ["A-103.dwg", "J-101.dwg", "A-101.dwg", "Z-999.dwg", "A-102.dwg"]
-# The type-ahead starts a new prefix after a second without typing.
-PAUSE_BETWEEN_PREFIXES = 1.5
+# The type-ahead starts a new prefix after a second without typing (by the keys' message
+# time); half a second more leaves room for the delivery of the last key.
+NEW_PREFIX_AFTER_S = 1.5
 
 
-class GridKeysTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.s = Session("grid_keys").__enter__()
-        try:
-            copy = os.path.join(cls.s.artifacts, "Z-999.dxf")
-            shutil.copyfile(os.path.join(SAMPLES, "A-101.dxf"), copy)
-            # A-102 (opened second) is active at the start and so current after the pass.
-            cls.rig = CaptureRig(cls.s, ["A-101.dxf", "A-102.dxf", "A-103.dxf", "J-101.dxf", copy],
-                                 ["--active", "1"])
-            cls.rig.capture(expected_items=5)
-            cls.s.screenshot("after_capture")
-        except BaseException:
-            cls.s.__exit__(*sys.exc_info())
-            raise
+class GridKeysTest(SharedSession, unittest.TestCase):
+    SESSION_NAME = "grid_keys"
 
     @classmethod
-    def tearDownClass(cls):
-        cls.s.__exit__(None, None, None)
+    def set_up_session(cls):
+        copy = os.path.join(cls.s.artifacts, "Z-999.dxf")
+        shutil.copyfile(os.path.join(SAMPLES, "A-101.dxf"), copy)
+        # A-102 (opened second) is active at the start and so current after the pass.
+        cls.rig = CaptureRig(cls.s, ["A-101.dxf", "A-102.dxf", "A-103.dxf", "J-101.dxf", copy], ["--active", "1"])
+        cls.rig.capture(expected_items=5)
+        cls.s.screenshot("after_capture")
 
     def cursel(self):
         return self.rig.combo()["cursel"]
@@ -97,23 +90,30 @@ class GridKeysTest(unittest.TestCase):
             raise AssertionError("%s; it holds %r" % (e, last)) from None
         self.assertTrue(last["unicode"])
 
+    def type_prefix(self, text):
+        """Types `text` as a prefix of its own: once a second has passed since the last
+        typing. That second is real time on the keys' message clock, which no event shows,
+        so this is the one place a case waits a fixed time; it waits only for what is left
+        of it after the checks in between (the native type-ahead test keeps the exact bound)."""
+        if self.typed_at is not None:
+            time.sleep(max(0.0, self.typed_at + NEW_PREFIX_AFTER_S - time.monotonic()))
+        self.s.drv1("type", text)
+        self.typed_at = time.monotonic()
+
     def test_4_typing_selects_by_sheet_number_or_file_name(self):
         self.focus_grid_on(0)
+        self.typed_at = None
         # Full-width typing finds the half-width sheet number.
-        self.s.drv1("type", "ａ－１０２")
+        self.type_prefix("ａ－１０２")
         self.wait_cursel(4, "typing ａ－１０２")
-        time.sleep(PAUSE_BETWEEN_PREFIXES)
-        self.s.drv1("type", "意匠")
+        self.type_prefix("意匠")
         self.wait_cursel(1, "typing 意匠")
-        time.sleep(PAUSE_BETWEEN_PREFIXES)
-        self.s.drv1("type", "z")
+        self.type_prefix("z")
         self.wait_cursel(3, "typing z (a file name)")
-        time.sleep(PAUSE_BETWEEN_PREFIXES)
         # The next drawing with that number, after the current one and round the end.
-        self.s.drv1("type", "a-101")
+        self.type_prefix("a-101")
         self.wait_cursel(2, "typing a-101")
-        time.sleep(PAUSE_BETWEEN_PREFIXES)
-        self.s.drv1("type", "A-101")
+        self.type_prefix("A-101")
         self.wait_cursel(3, "typing A-101 again")
 
     def test_5_home_and_end_go_to_the_first_and_last_drawing(self):

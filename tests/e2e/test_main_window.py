@@ -5,7 +5,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import MAIN_TITLE, Session, main, win_path  # noqa: E402
+from harness import MAIN_TITLE, Session, SharedSession, main, win_path  # noqa: E402
 import context_menu  # noqa: E402
 
 WS_EX_TOPMOST = 0x8
@@ -20,30 +20,22 @@ def inside_cell_points(col, row):
     return [(x0 + CELL_W // 2, y0 + CELL_H // 2), (x0 + 10, y0 + 10), (x0 + CELL_W - 10, y0 + CELL_H - 10)]
 
 
-class MainWindowTest(unittest.TestCase):
+class MainWindowTest(SharedSession, unittest.TestCase):
     """One program start serves the read-only checks; the context menu and the resize
     come last in the order unittest runs them (alphabetical)."""
+    SESSION_NAME = "main_window"
 
     @classmethod
-    def setUpClass(cls):
-        cls.session = Session("main_window").__enter__()
-        try:
-            cls.exe = cls.session.scratch_copy("Sheetmosaic.exe")
-            cls.program = cls.session.start(cls.exe)
-            cls.main = cls.session.wait_window(title=MAIN_TITLE)
-            cls.session.screenshot("main_window")
-        except BaseException:
-            cls.session.__exit__(*sys.exc_info())
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.__exit__(None, None, None)
+    def set_up_session(cls):
+        cls.exe = cls.s.scratch_copy("Sheetmosaic.exe")
+        cls.program = cls.s.start(cls.exe)
+        cls.main = cls.s.wait_window(title=MAIN_TITLE)
+        cls.s.screenshot("main_window")
 
     def grid(self):
         """DrawGrid1: the child that fills the client area below the 52-pixel panel."""
-        info = self.session.drv1("window-info", self.main["hwnd"])
-        grid = self.session.child_at(self.main["hwnd"], 0, 52, info["client_width"], info["client_height"] - 52)
+        info = self.s.drv1("window-info", self.main["hwnd"])
+        grid = self.s.child_at(self.main["hwnd"], 0, 52, info["client_width"], info["client_height"] - 52)
         self.assertIsNotNone(grid, "no child window fills the client area below the panel")
         return grid
 
@@ -63,8 +55,8 @@ class MainWindowTest(unittest.TestCase):
             absent.append((3 * PITCH_X - 1, 94))
         if gh > 2 * PITCH_Y + 20:
             absent.append((CELL_W, 2 * PITCH_Y + 20))
-        colours = self.session.pixels([(gx + x, gy + y) for x, y in cells + lines + absent])
-        shot = self.session.screenshot(label)
+        colours = self.s.pixels([(gx + x, gy + y) for x, y in cells + lines + absent])
+        shot = self.s.screenshot(label)
         cell_colours = colours[:len(cells)]
         line_colours = colours[len(cells):len(cells) + len(lines)]
         absent_colours = colours[len(cells) + len(lines):]
@@ -79,17 +71,17 @@ class MainWindowTest(unittest.TestCase):
                                 % (label, point, shot))
 
     def test_a_caption_topmost_and_client_size(self):
-        facts = self.session.drv1("acp")
+        facts = self.s.drv1("acp")
         self.assertEqual(facts["dpi"], 96)
         self.assertEqual(self.main["title"], MAIN_TITLE)
         self.assertTrue(self.main["exstyle"] & WS_EX_TOPMOST, "the main window is not always on top")
         self.assertEqual((self.main["client_width"], self.main["client_height"]), (747, 507))
 
     def test_b_drop_down_list_starts_empty(self):
-        combos = [c for c in self.session.children(self.main["hwnd"]) if c["class"].lower() == "combobox"]
+        combos = [c for c in self.s.children(self.main["hwnd"]) if c["class"].lower() == "combobox"]
         self.assertEqual(len(combos), 1, "expected one ComboBox child: %r" % combos)
         combo = combos[0]
-        items = self.session.drv1("combo-items", combo["hwnd"])
+        items = self.s.drv1("combo-items", combo["hwnd"])
         self.assertEqual((items["count"], items["cursel"]), (0, -1))
         panel_left = self.main["client"]["left"]
         self.assertEqual((combo["rect"]["left"] - panel_left, combo["rect"]["right"] - combo["rect"]["left"]),
@@ -100,18 +92,18 @@ class MainWindowTest(unittest.TestCase):
 
     def test_d_context_menu_entries(self):
         grid = self.grid()
-        self.session.drv1("rclick", grid["hwnd"], 120, 100)
-        save = os.path.join(self.session.artifacts, "context_menu")
+        self.s.drv1("rclick", grid["hwnd"], 120, 100)
+        save = os.path.join(self.s.artifacts, "context_menu")
         # N2 carries the stored command caption, empty in a fresh folder.
-        result = self.session.drv1("menu-match", "--save", win_path(save), *context_menu.match_captions())
+        result = self.s.drv1("menu-match", "--save", win_path(save), *context_menu.match_captions())
         self.assertTrue(result["match"], "the context menu differs from the expected entries; compare %s-actual.bmp "
                         "with %s-expected.bmp: %r" % (save, save, result))
 
     def test_e_resizing_before_a_capture_keeps_two_by_two(self):
         hwnd = self.main["hwnd"]
-        self.session.drv1("resize", hwnd, 1200, 900)
-        grown = self.session.poll(lambda: self.session.drv1("window-info", hwnd)["client_width"] > 1000 and
-                                  self.session.drv1("window-info", hwnd), timeout=10, what="the resize")
+        self.s.drv1("resize", hwnd, 1200, 900)
+        grown = self.s.poll(lambda: self.s.drv1("window-info", hwnd)["client_width"] > 1000 and
+                                  self.s.drv1("window-info", hwnd), timeout=10, what="the resize")
         self.assertGreater(grown["client_height"], 800)
         self.assert_two_by_two_white("grid_after_resize")
 
