@@ -4,6 +4,7 @@
 
 #include "capture/block_attribute.h"
 #include "capture/changed_only.h"
+#include "capture/drawing_listing.h"
 #include "capture/own_windows_out_of_grab.h"
 #include "capture/pass_clean_up.h"
 #include "capture/pass_stop.h"
@@ -153,19 +154,6 @@ void CaptureDrawing(CaptureRun& run, std::size_t i) {
   if (CaptureActiveDrawing(run, i)) RenewCacheEntry(ctx, i, id, key, ctx.DwgDocs[i].Comment);
 }
 
-// The list sorted, the drop-down refilled and the grid laid out for it, the previously
-// active drawing selected: the same after every pass, whatever ended it.
-void ShowSortedList(CaptureContext& ctx, Hwnd previous) {
-  SortDwgDocs(ctx.DwgDocs, ctx.settings.SortMode, ctx.settings.DisciplineOrder);
-  ctx.ui.ClearComboItems();
-  for (std::size_t i = 0; i < ctx.DwgDocs.size(); ++i) {
-    ctx.ui.AddComboItem(ComboItemText(ctx.DwgDocs[i]), static_cast<std::int32_t>(i));
-    if (ctx.DwgDocs[i].Hnd == previous) ctx.ui.SetComboItemIndex(static_cast<std::int32_t>(i));
-  }
-  ctx.ui.FormResize();
-  ctx.ui.ComboBox1Change();
-}
-
 void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g, bool onFixedPauses) {
   const Hwnd previous = ctx.os.windows.MdiGetActive(ctx.link.MdiClientWnd);
   PassStop stop(ctx.ui);
@@ -232,17 +220,7 @@ void RunCapturePass(CaptureContext& ctx) {
   const ViewRect view = ViewRectOf(link);
   const PacingScope pacing(link, ctx.settings.SyncFlag);
 
-  ctx.DwgDocs.clear();
-  for (Hwnd child = win.RelativeOf(link.MdiClientWnd, Relative::FirstChild); child != 0;
-       child = win.RelativeOf(child, Relative::NextSibling)) {
-    WString caption = link.GetWndTitle(child);
-    if (!IsDrawingCaption(caption)) continue;
-    TDwgDoc doc;
-    doc.Index = static_cast<std::int32_t>(ctx.DwgDocs.size());
-    doc.Name = std::move(caption);
-    doc.Hnd = child;
-    ctx.DwgDocs.push_back(std::move(doc));
-  }
+  ctx.DwgDocs = ListOpenDrawings(link, win);
   ctx.DwgBitmaps.clear();
   ctx.DwgBitmaps.resize(ctx.DwgDocs.size());
 

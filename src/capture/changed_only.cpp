@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "capture/drawing_listing.h"
 #include "core/read_only_answer.h"
 #include "core/window_tests.h"
 
@@ -91,36 +92,19 @@ std::vector<Hwnd> ShowCachedDrawings(CaptureContext& ctx) {
   std::vector<Hwnd> listed;
   if (!ctx.cache || link.FindAcadWnd() == 0) return listed;
   link.FindMdiClient();
-  ctx.DwgDocs.clear();
+  ctx.DwgDocs = ListOpenDrawings(link, win);
   ctx.DwgBitmaps.clear();
-  for (Hwnd child = win.RelativeOf(link.MdiClientWnd, Relative::FirstChild); child != 0;
-       child = win.RelativeOf(child, Relative::NextSibling)) {
-    WString caption = link.GetWndTitle(child);
-    if (!IsDrawingCaption(caption)) continue;
-    TDwgDoc doc;
-    doc.Index = static_cast<std::int32_t>(ctx.DwgDocs.size());
-    doc.Hnd = child;
-    const auto matches = ctx.cache->WithCaption(caption);
+  for (TDwgDoc& doc : ctx.DwgDocs) {
+    const auto matches = ctx.cache->WithCaption(doc.Name);
     std::unique_ptr<Bitmap> thumb;
     if (matches.size() == 1 && !matches.front()->thumbnail.Empty()) {
       doc.Comment = matches.front()->comment;
       thumb = std::make_unique<Bitmap>(matches.front()->thumbnail);
     }
-    doc.Name = std::move(caption);
-    ctx.DwgDocs.push_back(std::move(doc));
     ctx.DwgBitmaps.push_back(std::move(thumb));
-    listed.push_back(child);
+    listed.push_back(doc.Hnd);
   }
-  if (ctx.DwgDocs.empty()) return listed;
-  const Hwnd active = win.MdiGetActive(link.MdiClientWnd);
-  SortDwgDocs(ctx.DwgDocs);
-  ctx.ui.ClearComboItems();
-  for (std::size_t i = 0; i < ctx.DwgDocs.size(); ++i) {
-    ctx.ui.AddComboItem(ComboItemText(ctx.DwgDocs[i]), static_cast<std::int32_t>(i));
-    if (ctx.DwgDocs[i].Hnd == active) ctx.ui.SetComboItemIndex(static_cast<std::int32_t>(i));
-  }
-  ctx.ui.FormResize();
-  ctx.ui.ComboBox1Change();
+  if (!ctx.DwgDocs.empty()) ShowSortedList(ctx, win.MdiGetActive(link.MdiClientWnd));
   return listed;
 }
 

@@ -182,6 +182,20 @@ TEST_F(ChangedOnlyTest, StartShowsTheCachedDrawingsSortedSendingNothing) {
   EXPECT_EQ(Cells(), captured);
 }
 
+TEST_F(ChangedOnlyTest, StartListsTheDrawingsInTheOrderAPassWouldChoose) {
+  // In discipline order "B-1" follows the A sheets; in the plain text order it would not.
+  const Hwnd d = cad.AddDrawing(u"B-1.dwg", TitleBlockWithSheet("B-1"), 0x777777);
+  sys.files.files[kFolder + cad.Caption(d)] = "dwg of B-1";
+  settings.SortMode = SheetSortMode::Discipline;
+  settings.DisciplineOrder = u"A,S";
+  RunCapturePass(ctx);
+  const auto captured = Cells();
+  docs.clear();
+  bitmaps.clear();
+  ShowCachedDrawings(ctx);
+  EXPECT_EQ(Cells(), captured);
+}
+
 TEST_F(ChangedOnlyTest, StartLeavesOutAThumbnailWhoseCaptionTwoEntriesShare) {
   RunCapturePass(ctx);
   CacheEntry other = *cache.Find(kFolder + u"A-101.dwg");
