@@ -26,6 +26,7 @@ HUNG_WAIT_MS = 5000
 LOAD_FACTOR = 10
 PAUSES_PER_DRAWING_MS = (PAUSE_AFTER_ACTIVATION_MS + PAUSE_AFTER_ZOOM_MS + PAUSE_AFTER_ZOOM_BACK_MS +
                          PAUSE_AFTER_EXPORT_MS + 4 * PAUSE_INSIDE_QUERY_MS)
+TOLERANCE_MS = 5  # the simulator's clock and Sleep's granularity differ by a few ms
 
 
 def pass_bound_s(drawings, hung_waits=0):
@@ -140,6 +141,22 @@ def assert_null_after_each_command(test, seq):
         commands += kind == "copydata"
         nulls += kind == "null"
         test.assertLessEqual(nulls, commands, seq)
+
+
+def assert_fixed_pause_conversation(test, drawing, dxf_path):
+    """One drawing of a pass with the fixed pauses: the commands it was sent, in order, and
+    the pauses between them. Returns the times: its activation's, then each command's."""
+    texts = drawing.texts()
+    test.assertEqual(texts[0:4], ["'SETVAR LIMMIN\r", "\u0003", "'SETVAR LIMMAX\r", "\u0003"], drawing.name)
+    test.assertRegex(texts[4], r"^\u0003ZOOM -?\d+\.\d+,-?\d+\.\d+\r-?\d+\.\d+,-?\d+\.\d+\r$")
+    test.assertRegex(texts[5], r"^\u0003ZOOM \d+\.\d{3}X\r$")
+    test.assertEqual(texts[6:], ["\u0003ZOOM PRE\r", "\u0003FILEDIA 0\r",
+                                 "DXFOUT\r" + dxf_path + "\rV 2004 16\r", "'FILEDIA 1\r"], drawing.name)
+    t = [drawing.activation["t"]] + [c["t"] for c in drawing.commands]
+    test.assertGreaterEqual(t[1] - t[0], PAUSE_AFTER_ACTIVATION_MS - TOLERANCE_MS, "wait after the activation")
+    test.assertGreaterEqual(t[7] - t[6], PAUSE_AFTER_ZOOM_MS - TOLERANCE_MS, "wait after the factor zoom")
+    test.assertGreaterEqual(t[8] - t[7], PAUSE_AFTER_ZOOM_BACK_MS - TOLERANCE_MS, "wait after ZOOM PRE")
+    return t
 
 
 class CaptureRig:

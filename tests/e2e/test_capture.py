@@ -10,12 +10,11 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import SharedSession, main, win_path  # noqa: E402
 import context_menu  # noqa: E402
-from capture_support import (BLUE, GRAY, CELL_W, PAUSE_AFTER_ACTIVATION_MS, PAUSE_AFTER_EXPORT_MS,  # noqa: E402
-                             PAUSE_AFTER_ZOOM_BACK_MS, PAUSE_AFTER_ZOOM_MS, ZOOM_BACK, CaptureRig, assert_null_after_each_command,
+from capture_support import (BLUE, GRAY, CELL_W, PAUSE_AFTER_EXPORT_MS, TOLERANCE_MS, ZOOM_BACK,  # noqa: E402
+                             CaptureRig, assert_fixed_pause_conversation, assert_null_after_each_command,
                              pass_bound_s)
 
 SHEETS = ["A-101.dxf", "A-102.dxf", "A-103.dxf", "J-101.dxf"]
-TOLERANCE_MS = 5  # the simulator's clock and Sleep's granularity differ by a few ms
 
 
 class CaptureTest(SharedSession, unittest.TestCase):
@@ -39,16 +38,7 @@ class CaptureTest(SharedSession, unittest.TestCase):
         self.assertEqual(log.reactivation["name"], "A-102.dwg")
         next_activations = [d.activation for d in log.drawings[1:]] + [log.reactivation]
         for drawing, next_activation in zip(log.drawings, next_activations):
-            texts = drawing.texts()
-            self.assertEqual(texts[0:4], ["'SETVAR LIMMIN\r", "\u0003", "'SETVAR LIMMAX\r", "\u0003"], drawing.name)
-            self.assertRegex(texts[4], r"^\u0003ZOOM -?\d+\.\d+,-?\d+\.\d+\r-?\d+\.\d+,-?\d+\.\d+\r$")
-            self.assertRegex(texts[5], r"^\u0003ZOOM \d+\.\d{3}X\r$")
-            self.assertEqual(texts[6:], ["\u0003ZOOM PRE\r", "\u0003FILEDIA 0\r",
-                                         "DXFOUT\r" + dxf_path + "\rV 2004 16\r", "'FILEDIA 1\r"], drawing.name)
-            t = [drawing.activation["t"]] + [c["t"] for c in drawing.commands]
-            self.assertGreaterEqual(t[1] - t[0], PAUSE_AFTER_ACTIVATION_MS - TOLERANCE_MS, "wait after the activation")
-            self.assertGreaterEqual(t[7] - t[6], PAUSE_AFTER_ZOOM_MS - TOLERANCE_MS, "wait after the factor zoom")
-            self.assertGreaterEqual(t[8] - t[7], PAUSE_AFTER_ZOOM_BACK_MS - TOLERANCE_MS, "wait after ZOOM PRE")
+            t = assert_fixed_pause_conversation(self, drawing, dxf_path)
             self.assertGreaterEqual(next_activation["t"] - t[10], PAUSE_AFTER_EXPORT_MS - TOLERANCE_MS,
                                     "wait after the export")
         # One WM_NULL after every command.

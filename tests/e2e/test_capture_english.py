@@ -7,12 +7,10 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import main, win_path  # noqa: E402
-from capture_support import (PAUSE_AFTER_ACTIVATION_MS, PAUSE_AFTER_ZOOM_BACK_MS,  # noqa: E402
-                             PAUSE_AFTER_ZOOM_MS, assert_null_after_each_command)
+from capture_support import assert_fixed_pause_conversation, assert_null_after_each_command  # noqa: E402
 from test_capture_synced import LIGHT_TIMING, CapturedSheetsCase, SyncedCaptureCase  # noqa: E402
 
 ENGLISH = ("--text-window", "en")
-TOLERANCE_MS = 5  # the simulator's clock and Sleep's granularity differ by a few ms
 
 
 class EnglishCadProgram:
@@ -36,16 +34,7 @@ class EnglishFixedPauses(EnglishCadProgram, CapturedSheetsCase, unittest.TestCas
         self.assertEqual([c["text"] for c in log.opening], ["'SETVAR SCREENSIZE\r", "\u0003"])
         self.assertEqual(len(log.drawings), len(self.SHEETS))
         for drawing in log.drawings:
-            texts = drawing.texts()
-            self.assertEqual(texts[0:4], ["'SETVAR LIMMIN\r", "\u0003", "'SETVAR LIMMAX\r", "\u0003"], drawing.name)
-            self.assertRegex(texts[4], r"^\u0003ZOOM -?\d+\.\d+,-?\d+\.\d+\r-?\d+\.\d+,-?\d+\.\d+\r$")
-            self.assertRegex(texts[5], r"^\u0003ZOOM \d+\.\d{3}X\r$")
-            self.assertEqual(texts[6:], ["\u0003ZOOM PRE\r", "\u0003FILEDIA 0\r",
-                                         "DXFOUT\r" + dxf_path + "\rV 2004 16\r", "'FILEDIA 1\r"], drawing.name)
-            t = [drawing.activation["t"]] + [c["t"] for c in drawing.commands]
-            self.assertGreaterEqual(t[1] - t[0], PAUSE_AFTER_ACTIVATION_MS - TOLERANCE_MS, "wait after the activation")
-            self.assertGreaterEqual(t[7] - t[6], PAUSE_AFTER_ZOOM_MS - TOLERANCE_MS, "wait after the factor zoom")
-            self.assertGreaterEqual(t[8] - t[7], PAUSE_AFTER_ZOOM_BACK_MS - TOLERANCE_MS, "wait after ZOOM PRE")
+            assert_fixed_pause_conversation(self, drawing, dxf_path)
         assert_null_after_each_command(self, log.sequence())
 
 
