@@ -29,6 +29,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from harness import Env, Session  # noqa: E402
+import context_menu  # noqa: E402
 from capture_support import SAMPLES, CaptureRig  # noqa: E402
 
 LIGHT = ("light", ["A-101.dxf", "A-102.dxf", "A-201.dxf", "S-101.dxf"], 5,
@@ -68,12 +69,8 @@ def differences(a, b):
 
 
 def toggle_changed_only(rig):
-    """"変更分だけキャプチャ", the second entry from the bottom of the grid's context menu."""
-    grid = rig.grid()
-    rig.s.drv1("rclick", grid["hwnd"], 120, 94)
-    menu = rig.s.drv1("menu-items", "--timeout-ms", 20000)
-    rig.s.drv1("key", "UP", "UP", "RETURN")
-    rig.s.drv1("wait-gone", menu["hwnd"], "--or-hidden", "--timeout-ms", 20000)
+    """"変更分だけキャプチャ" in the grid's context menu."""
+    context_menu.choose(rig.s, rig.grid()["hwnd"], "変更分だけキャプチャ")
     rig.wait_until_idle()
 
 
