@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& e : cache->Entries()) {
     const sm::CacheEntry* back = again->Find(e.path);
     Check(back != nullptr && back->thumbnail == e.thumbnail && back->comment == e.comment &&
-          back->recorded.stamp == e.recorded.stamp && back->caption == e.caption);
+          back->fields == e.fields && back->recorded.stamp == e.recorded.stamp &&
+          back->recorded.key == e.recorded.key && back->caption == e.caption);
   }
   return 0;
 }

@@ -151,7 +151,8 @@ void CaptureDrawing(CaptureRun& run, std::size_t i) {
   if (run.StopAsked()) return;
   const CaptureKey key = CurrentCaptureKey(ctx, run.g);
   if (!ctx.captureAll && TakeFromCache(ctx, i, id, key)) return;
-  if (CaptureActiveDrawing(run, i)) RenewCacheEntry(ctx, i, id, key, ctx.DwgDocs[i].Comment);
+  if (CaptureActiveDrawing(run, i))
+    RenewCacheEntry(ctx, i, id, key, ctx.DwgDocs[i].Comment, ctx.DwgDocs[i].Fields);
 }
 
 void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g, bool onFixedPauses) {

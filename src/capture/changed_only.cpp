@@ -5,6 +5,7 @@
 
 #include "capture/drawing_listing.h"
 #include "core/read_only_answer.h"
+#include "core/sheet_list.h"
 #include "core/window_tests.h"
 
 namespace sm {
@@ -24,7 +25,7 @@ DrawingIdentity QueryDrawingIdentity(CaptureContext& ctx, StopCheck& stop) {
 
 CaptureKey CurrentCaptureKey(const CaptureContext& ctx, const CaptureGeometry& g) {
   return CaptureKey{ctx.settings.BmpWidth, ctx.settings.BmpHeight, g.F, ctx.settings.CmtGetFlag,
-                    ctx.fields.BlkName, ctx.fields.AttName};
+                    ctx.fields.BlkName, ctx.fields.AttName, ParseIndexAttNames(ctx.settings.IndexAttNames)};
 }
 
 bool TakeFromCache(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key) {
@@ -33,6 +34,7 @@ bool TakeFromCache(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id
   if (!entry || !IsUnchanged(entry->recorded, id.now, key) || entry->thumbnail.Empty()) return false;
   ctx.DwgBitmaps[i] = std::make_unique<Bitmap>(entry->thumbnail);
   ctx.DwgDocs[i].Comment = entry->comment;
+  ctx.DwgDocs[i].Fields = entry->fields;
   // Still in use: it stays among the most recent entries.
   CacheEntry renewed = *entry;
   renewed.caption = ctx.DwgDocs[i].Name;
@@ -42,7 +44,7 @@ bool TakeFromCache(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id
 }
 
 void RenewCacheEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key,
-                     const WString& comment) {
+                     const WString& comment, const std::vector<WString>& fields) {
   if (!ctx.cache || id.path.empty() || !id.now.stamp || i >= ctx.DwgDocs.size()) return;
   const Bitmap* thumb = ThumbnailAt(ctx.DwgBitmaps, ctx.DwgDocs[i].Index);
   if (!thumb) return;
@@ -50,6 +52,7 @@ void RenewCacheEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& 
   entry.path = id.path;
   entry.caption = ctx.DwgDocs[i].Name;
   entry.comment = comment;
+  entry.fields = fields;
   // An unreadable DBMOD is kept as "modified", so the next pass captures the drawing.
   entry.recorded = RecordedCapture{id.now.dbmod.value_or(-1), *id.now.stamp, key};
   entry.thumbnail = *thumb;
@@ -59,18 +62,24 @@ void RenewCacheEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& 
 void RenewRecapturedEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key) {
   if (!ctx.cache || i >= ctx.DwgDocs.size()) return;
   const CacheEntry* old = ctx.cache->Find(id.path);
-  // The sheet number is only as current as the entry it comes from: when the drawing
-  // changed since, the entry is renewed as "modified", so the next pass reads it afresh.
-  const bool sheetNumberCurrent = old && id.now.stamp && old->recorded.stamp == *id.now.stamp &&
-                                  ContentUnmodified(old->recorded.dbmodAtCapture) && id.now.dbmod &&
-                                  ContentUnmodified(*id.now.dbmod) && old->recorded.key.CmtGetFlag == key.CmtGetFlag &&
-                                  old->recorded.key.BlkName == key.BlkName && old->recorded.key.AttName == key.AttName;
+  // The title-block fields are only as current as the entry they come from: when the
+  // drawing changed since, or they were read with other names or tags, the entry is
+  // renewed as "modified", so the next pass reads them afresh.
+  const bool fieldsCurrent = old && id.now.stamp && old->recorded.stamp == *id.now.stamp &&
+                             ContentUnmodified(old->recorded.dbmodAtCapture) && id.now.dbmod &&
+                             ContentUnmodified(*id.now.dbmod) && old->recorded.key.CmtGetFlag == key.CmtGetFlag &&
+                             old->recorded.key.BlkName == key.BlkName && old->recorded.key.AttName == key.AttName &&
+                             old->recorded.key.indexTags == key.indexTags;
   WString comment = ctx.DwgDocs[i].Comment;
   comment.erase(0, std::min(comment.find_first_not_of(u' '), comment.size()));
-  if (old) comment = old->comment;
+  std::vector<WString> fields = ctx.DwgDocs[i].Fields;
+  if (old) {
+    comment = old->comment;
+    fields = old->fields;
+  }
   DrawingIdentity renewed = id;
-  if (!sheetNumberCurrent) renewed.now.dbmod = -1;
-  RenewCacheEntry(ctx, i, renewed, key, comment);
+  if (!fieldsCurrent) renewed.now.dbmod = -1;
+  RenewCacheEntry(ctx, i, renewed, key, comment, fields);
 }
 
 void SaveCaptureCache(CaptureContext& ctx) {
@@ -94,11 +103,14 @@ std::vector<Hwnd> ShowCachedDrawings(CaptureContext& ctx) {
   link.FindMdiClient();
   ctx.DwgDocs = ListOpenDrawings(link, win);
   ctx.DwgBitmaps.clear();
+  const std::vector<WString> tags = ParseIndexAttNames(ctx.settings.IndexAttNames);
   for (TDwgDoc& doc : ctx.DwgDocs) {
     const auto matches = ctx.cache->WithCaption(doc.Name);
     std::unique_ptr<Bitmap> thumb;
     if (matches.size() == 1 && !matches.front()->thumbnail.Empty()) {
       doc.Comment = matches.front()->comment;
+      // Fields read for other tags would stand in the wrong columns: none until the capture.
+      if (matches.front()->recorded.key.indexTags == tags) doc.Fields = matches.front()->fields;
       thumb = std::make_unique<Bitmap>(matches.front()->thumbnail);
     }
     ctx.DwgBitmaps.push_back(std::move(thumb));

@@ -4,6 +4,7 @@
 // renewal after a full capture.
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "capture/capture_context.h"
 #include "core/capture_geometry.h"
@@ -28,12 +29,13 @@ CaptureKey CurrentCaptureKey(const CaptureContext& ctx, const CaptureGeometry& g
 // returns false (and changes nothing) otherwise.
 bool TakeFromCache(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key);
 
-// After a full capture of drawing i: its entry with the thumbnail just taken and `comment`.
+// After a full capture of drawing i: its entry with the thumbnail just taken, `comment`
+// and the extra title-block `fields`.
 void RenewCacheEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key,
-                     const WString& comment);
+                     const WString& comment, const std::vector<WString>& fields);
 
-// After a re-capture of drawing i, which reads no sheet number: the entry keeps the one
-// cached for its path, or else the list's (without the sort's padding).
+// After a re-capture of drawing i, which reads no title block: the entry keeps the sheet
+// number and extra fields cached for its path, or else the list's (without the sort's padding).
 void RenewRecapturedEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key);
 
 // The cache file beside the executable, replaced as a whole; a failure costs only the
@@ -45,7 +47,8 @@ CaptureCache LoadCaptureCache(Files& files);
 
 // At start, with the setting on: the CAD program's open drawings as the pass would list
 // them, each with the thumbnail and sheet number of the one cache entry with its caption,
-// sorted as after a pass, with the active drawing selected. Nothing is sent to the CAD
+// sorted as after a pass, with the active drawing selected; the extra fields only where
+// they were read with the tags of the settings. Nothing is sent to the CAD
 // program. Returns the windows of the drawings listed.
 std::vector<Hwnd> ShowCachedDrawings(CaptureContext& ctx);
 

@@ -13,10 +13,13 @@ namespace sm {
 namespace {
 
 // The file's name and format version. A reader takes only its own version: an older
-// program leaves a newer file alone, and the next pass replaces it.
+// program leaves a newer file alone, a file of an older version (one without the extra
+// title-block fields) is ignored like a damaged one, and the next pass replaces either.
 constexpr char kMagic[8] = {'S', 'M', 'C', 'A', 'C', 'H', 'E', '\0'};
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 2;
 constexpr std::size_t kMaxTextUnits = 32768;
+// More extra tags than this is no drawing index; a count beyond it is damage.
+constexpr std::uint32_t kMaxTexts = 1024;
 
 class Writer {
  public:
@@ -35,6 +38,10 @@ class Writer {
       U8(static_cast<std::uint8_t>(c & 0xFF));
       U8(static_cast<std::uint8_t>(c >> 8));
     }
+  }
+  void Texts(const std::vector<WString>& texts) {
+    U32(static_cast<std::uint32_t>(texts.size()));
+    for (const auto& t : texts) Text(t);
   }
   void Bytes(std::string_view b) {
     U32(static_cast<std::uint32_t>(b.size()));
@@ -86,6 +93,16 @@ class Reader {
       s[i] = static_cast<char16_t>(lo | (hi << 8));
     }
     return s;
+  }
+  std::vector<WString> Texts() {
+    const std::uint32_t n = U32();
+    std::vector<WString> texts;
+    if (n > kMaxTexts) {
+      ok_ = false;
+      return texts;
+    }
+    for (std::uint32_t i = 0; i < n && ok_; ++i) texts.push_back(Text());
+    return texts;
   }
   std::string_view Bytes() {
     const std::uint32_t n = U32();
@@ -169,6 +186,7 @@ std::string EntryBytes(const CacheEntry& e) {
   w.Text(e.path);
   w.Text(e.caption);
   w.Text(e.comment);
+  w.Texts(e.fields);
   w.U64(e.sequence);
   w.I32(e.recorded.dbmodAtCapture);
   w.U64(e.recorded.stamp.size);
@@ -179,6 +197,7 @@ std::string EntryBytes(const CacheEntry& e) {
   w.U8(e.recorded.key.CmtGetFlag ? 1 : 0);
   w.Text(e.recorded.key.BlkName);
   w.Text(e.recorded.key.AttName);
+  w.Texts(e.recorded.key.indexTags);
   w.I32(e.thumbnail.Width());
   w.I32(e.thumbnail.Height());
   w.Bytes(e.thumbnail.Empty() ? std::string() : Compress(PixelBytes(e.thumbnail)));
@@ -189,6 +208,7 @@ bool ReadEntry(Reader& r, CacheEntry& e) {
   e.path = r.Text();
   e.caption = r.Text();
   e.comment = r.Text();
+  e.fields = r.Texts();
   e.sequence = r.U64();
   e.recorded.dbmodAtCapture = r.I32();
   e.recorded.stamp.size = r.U64();
@@ -199,6 +219,7 @@ bool ReadEntry(Reader& r, CacheEntry& e) {
   e.recorded.key.CmtGetFlag = r.Bool();
   e.recorded.key.BlkName = r.Text();
   e.recorded.key.AttName = r.Text();
+  e.recorded.key.indexTags = r.Texts();
   const std::int32_t width = r.I32();
   const std::int32_t height = r.I32();
   const std::string_view packed = r.Bytes();

@@ -18,6 +18,7 @@ struct CacheEntry {
   WString path;      // DWGPREFIX + DWGNAME
   WString caption;   // the drawing window's caption, which the start-up grid matches
   WString comment;   // the title-block value as read, before the sort pads it
+  std::vector<WString> fields;  // the extra title-block fields, one per tag of recorded.key
   RecordedCapture recorded;
   std::uint64_t sequence = 0;  // larger is more recent
   Bitmap thumbnail;

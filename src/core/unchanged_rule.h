@@ -2,6 +2,7 @@
 // When a drawing may keep its thumbnail and sheet number without being captured again.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/text.h"
 
@@ -19,6 +20,9 @@ struct CaptureKey {
   bool CmtGetFlag = false;
   WString BlkName;
   WString AttName;
+  // The extra title-block tags read with the sheet number, in the order of the setting:
+  // cached fields belong to these tags and no others.
+  std::vector<WString> indexTags;
   friend bool operator==(const CaptureKey&, const CaptureKey&) = default;
 };
 

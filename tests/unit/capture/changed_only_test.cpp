@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "capture/changed_only.h"
 #include "capture_fixture.h"
+#include "core/sheet_list.h"
 #include "support/title_block_dxf.h"
 
 namespace sm {
@@ -20,12 +22,19 @@ const WString kCachePath = u"C:\\Tools\\Sheetmosaic.cache";
 class ChangedOnlyTest : public fake::CaptureFixture {
  protected:
   void SetUp() override {
-    a = cad.AddDrawing(u"A-102.dwg", TitleBlockWithSheet("A-102"), 0xAA0000);
-    b = cad.AddDrawing(u"A-101.dwg", TitleBlockWithSheet("A-101"), 0x00BB00);
+    a = cad.AddDrawing(u"A-102.dwg", TitleBlock("A-102", "PLAN", "B"), 0xAA0000);
+    b = cad.AddDrawing(u"A-101.dwg", TitleBlock("A-101", "SITE", ""), 0x00BB00);
     c = cad.AddDrawing(u"A-103.dwg", std::string(), 0x0000CC);
     for (const auto& d : cad.drawings) sys.files.files[kFolder + cad.Caption(d.child)] = "dwg of " + std::to_string(d.child);
     cad.Activate(b);
     ctx.cache = &cache;
+    settings.IndexAttNames = u"ZTITLE, ZREV";
+  }
+
+  static std::string TitleBlock(const std::string& sheet, const std::string& title, const std::string& rev) {
+    fake::TitleBlockDxf::Attributes attributes{{"ZSHEET", sheet}, {"ZTITLE", title}};
+    if (!rev.empty()) attributes.push_back({"ZREV", rev});
+    return fake::TitleBlockDxf().Insert("TITLE", attributes).Text();
   }
 
   // The captions of the drawings that the pass zoomed, in the order it zoomed them.
@@ -40,9 +49,10 @@ class ChangedOnlyTest : public fake::CaptureFixture {
     return names;
   }
 
-  // What the grid shows: per position, caption, comment and thumbnail.
+  // What the grid shows: per position, caption, comment, extra fields and thumbnail.
   struct Cell {
     WString name, comment;
+    std::vector<WString> fields;
     Bitmap thumb;
     bool operator==(const Cell&) const = default;
   };
@@ -50,7 +60,7 @@ class ChangedOnlyTest : public fake::CaptureFixture {
     std::vector<Cell> cells;
     for (std::size_t p = 0; p < docs.size(); ++p) {
       const Bitmap* t = ThumbnailOf(docs, bitmaps, p);
-      cells.push_back({docs[p].Name, docs[p].Comment, t ? *t : Bitmap()});
+      cells.push_back({docs[p].Name, docs[p].Comment, docs[p].Fields, t ? *t : Bitmap()});
     }
     return cells;
   }
@@ -101,6 +111,18 @@ TEST_F(ChangedOnlyTest, UnchangedDrawingsKeepTheirCellsWithoutZooms) {
   EXPECT_EQ(Cells(), FreshFullCapture());
 }
 
+TEST_F(ChangedOnlyTest, UnchangedDrawingsKeepTheirExtraFields) {
+  RunCapturePass(ctx);
+  Recapture();
+  EXPECT_TRUE(Zoomed().empty());
+  std::map<WString, std::vector<WString>> kept;
+  for (const auto& doc : docs) kept[doc.Name] = doc.Fields;
+  EXPECT_EQ(kept, (std::map<WString, std::vector<WString>>{{u"A-101.dwg", {u"SITE", u""}},
+                                                           {u"A-102.dwg", {u"PLAN", u"B"}},
+                                                           {u"A-103.dwg", {u"", u""}}}));
+  EXPECT_EQ(Cells(), FreshFullCapture());
+}
+
 TEST_F(ChangedOnlyTest, OnlyTheEditedDrawingIsCapturedAgain) {
   RunCapturePass(ctx);
   cad.Find(a)->dbmod |= 1;
@@ -138,6 +160,7 @@ TEST_F(ChangedOnlyTest, EachReasonForAFullCaptureOnItsOwn) {
       {"thumbnail size", [&] { settings.BmpWidth = 200; }},
       {"attribute", [&] { fields.AttName = u"ZITEM9"; }},
       {"no export", [&] { settings.CmtGetFlag = false; }},
+      {"extra tags", [&] { settings.IndexAttNames = u"ZREV"; }},
   };
   for (const auto& reason : reasons) {
     SCOPED_TRACE(reason.name);
@@ -180,6 +203,38 @@ TEST_F(ChangedOnlyTest, StartShowsTheCachedDrawingsSortedSendingNothing) {
   EXPECT_EQ(shown.size(), 3u);
   EXPECT_TRUE(cad.received.empty());
   EXPECT_EQ(Cells(), captured);
+}
+
+TEST_F(ChangedOnlyTest, StartShowsExtraFieldsOnlyWhenReadWithTheTagsInUse) {
+  RunCapturePass(ctx);
+  docs.clear();
+  bitmaps.clear();
+  settings.IndexAttNames = u"ZREV";
+  ShowCachedDrawings(ctx);
+  ASSERT_EQ(docs.size(), 3u);
+  // The fields were read for other tags: none is shown in a column they do not belong to.
+  for (const auto& doc : docs) {
+    EXPECT_TRUE(doc.Fields.empty()) << ToUtf8(doc.Name);
+    if (doc.Name == u"A-101.dwg") EXPECT_EQ(SheetNumber(doc), u"A-101");
+  }
+}
+
+TEST_F(ChangedOnlyTest, ARecaptureKeepsTheEntrysExtraFields) {
+  RunCapturePass(ctx);
+  // The pointer over A-101's cell, as the context menu leaves it.
+  const auto at = std::find_if(docs.begin(), docs.end(), [](const TDwgDoc& d) { return d.Name == u"A-101.dwg"; });
+  ASSERT_NE(at, docs.end());
+  const auto p = static_cast<std::int32_t>(at - docs.begin());
+  fields.MoveX = (p % ui.colCount) * ui.cellWidth + 5;
+  fields.MoveY = (p / ui.colCount) * ui.cellHeight + 5;
+  RunRecapture(ctx);
+  const CacheEntry* entry = cache.Find(kFolder + u"A-101.dwg");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->comment, u"A-101");
+  EXPECT_EQ(entry->fields, (std::vector<WString>{u"SITE", u""}));
+  Recapture();
+  EXPECT_TRUE(Zoomed().empty());
+  EXPECT_EQ(Cells(), FreshFullCapture());
 }
 
 TEST_F(ChangedOnlyTest, StartListsTheDrawingsInTheOrderAPassWouldChoose) {

@@ -15,7 +15,8 @@ CacheEntry Entry(const WString& path, std::uint32_t seed, int width = 24, int he
   e.caption = path.substr(path.find_last_of(u'\\') + 1);
   e.comment = u"A-10" + WString(1, static_cast<char16_t>(u'0' + seed % 10));
   e.recorded = RecordedCapture{static_cast<std::int32_t>(seed % 2) * 16, FileStamp{1000 + seed, 2000 + seed},
-                               CaptureKey{width, height, 0.125, true, u"TITLE", u"ZSHEET"}};
+                               CaptureKey{width, height, 0.125, true, u"TITLE", u"ZSHEET", {u"ZTITLE", u"ZREV"}}};
+  e.fields = {u"平面図 (1階) = A", WString()};
   e.thumbnail.SetSize(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) e.thumbnail.SetPixel(x, y, (seed * 2654435761u) ^ static_cast<std::uint32_t>(x * 31 + y));
@@ -39,6 +40,7 @@ void ExpectSameEntry(const CacheEntry& a, const CacheEntry& b) {
   EXPECT_EQ(a.path, b.path);
   EXPECT_EQ(a.caption, b.caption);
   EXPECT_EQ(a.comment, b.comment);
+  EXPECT_EQ(a.fields, b.fields);
   EXPECT_EQ(a.recorded.dbmodAtCapture, b.recorded.dbmodAtCapture);
   EXPECT_EQ(a.recorded.stamp, b.recorded.stamp);
   EXPECT_EQ(a.recorded.key, b.recorded.key);
@@ -62,6 +64,22 @@ TEST(CaptureCacheFile, RoundTripKeepsEveryFieldAndTheOrderOfRecency) {
   EXPECT_GT(read->Find(u"C:\\図面 (2024)\\A-101.dwg")->sequence, read->Find(u"C:\\a\\A-103.dwg")->sequence);
   EXPECT_GT(read->Find(u"C:\\a\\A-103.dwg")->sequence, read->Find(u"C:\\x=y\\A-102.dwg")->sequence);
   EXPECT_EQ(read->Find(u"C:\\nothing.dwg"), nullptr);
+}
+
+TEST(CaptureCacheFile, RoundTripKeepsTheExtraFieldsAndTheTagsTheyWereReadWith) {
+  CaptureCache cache;
+  CacheEntry none = Entry(u"C:\\a\\none.dwg", 1);
+  none.fields.clear();
+  none.recorded.key.indexTags.clear();
+  cache.Put(none);
+  CacheEntry three = Entry(u"C:\\a\\three.dwg", 2);
+  three.fields = {u"", u"B", u"\"quoted\", with comma"};
+  three.recorded.key.indexTags = {u"ZREV", u"ZTITLE", u"図番"};
+  cache.Put(three);
+  const auto read = ReadCacheFile(WriteCacheFile(cache));
+  ASSERT_TRUE(read.has_value());
+  ExpectSameEntry(*read->Find(u"C:\\a\\none.dwg"), none);
+  ExpectSameEntry(*read->Find(u"C:\\a\\three.dwg"), three);
 }
 
 TEST(CaptureCacheFile, AnEmptyCacheRoundTrips) {
@@ -108,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"count beyond its entries", [](std::string& b) { b[12] = 3; Reseal(b); }},
                       DamageCase{"thumbnail data cut", [](std::string& b) { b.erase(b.size() - 10, 6); Reseal(b); }},
                       DamageCase{"an INI file", [](std::string& b) { b = "[Vornshot]\r\nSyncFlag=1\r\n"; }},
-                      DamageCase{"a newer version", [](std::string& b) { b[8] = 2; Reseal(b); }}),
+                      DamageCase{"an older version", [](std::string& b) { b[8] = 1; Reseal(b); }},
+                      DamageCase{"a newer version", [](std::string& b) { b[8] = 3; Reseal(b); }}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(CaptureCacheFile, KeepsTheFiveHundredMostRecentPaths) {

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace sm {
 namespace {
 
-CaptureKey Key() { return CaptureKey{240, 168, 0.25, true, u"TITLE", u"ZSHEET"}; }
+CaptureKey Key() { return CaptureKey{240, 168, 0.25, true, u"TITLE", u"ZSHEET", {u"ZTITLE", u"ZREV"}}; }
 
 RecordedCapture Recorded() { return RecordedCapture{0, FileStamp{1000, 555}, Key()}; }
 
@@ -48,7 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"zoom factor", [](auto&, auto&, auto& k) { k.zoomFactor = 0.2501; }, false},
         RuleCase{"CmtGetFlag", [](auto&, auto&, auto& k) { k.CmtGetFlag = false; }, false},
         RuleCase{"block name", [](auto&, auto&, auto& k) { k.BlkName = u"title"; }, false},
-        RuleCase{"attribute name", [](auto&, auto&, auto& k) { k.AttName = u"ZITEM9"; }, false}));
+        RuleCase{"attribute name", [](auto&, auto&, auto& k) { k.AttName = u"ZITEM9"; }, false},
+        RuleCase{"extra tag added", [](auto&, auto&, auto& k) { k.indexTags.push_back(u"ZDATE"); }, false},
+        RuleCase{"extra tags none", [](auto&, auto&, auto& k) { k.indexTags.clear(); }, false},
+        RuleCase{"extra tag renamed", [](auto&, auto&, auto& k) { k.indexTags[1] = u"ZREV2"; }, false},
+        RuleCase{"extra tags reordered", [](auto&, auto&, auto& k) { std::swap(k.indexTags[0], k.indexTags[1]); }, false}));
 
 }  // namespace
 }  // namespace sm
