@@ -138,10 +138,15 @@ WString AcadLink::GetReadOnlyVarAnswer(WStringView varName, StopCheck& stop) {
   SendCommand(SysVarQuery(varName), stop);
   pacer_->UntilAnswered(varName, stop);
   SendTypedAhead(u"\003");
-  const WString history = ReadHistory();
-  pacer_->UntilCancelled(stop);
   // The echo of the query, its answer and the cancel: nothing further up is this answer.
-  return LastHistoryLines(history, kReadOnlyAnswerLines);
+  WString answer = LastHistoryLines(ReadHistory(), kReadOnlyAnswerLines);
+  // Only an answer with the read-only mark shows that the query's command has ended; without
+  // one the cancel may have a value prompt to close, and is waited for as any other.
+  if (ReadOnlyAnswer(varName, answer))
+    pacer_->UntilReadOnlyCancelled(stop);
+  else
+    pacer_->UntilCancelled(stop);
+  return answer;
 }
 
 bool AcadLink::ActivateAcad() {

@@ -47,8 +47,9 @@ class AcadLink {
   // The query's waits answer to `stop`; a stopped wait reads what is there by then.
   WString GetSysVar(WStringView varName, StopCheck& stop);
   WString GetSysVar(WStringView varName) { return GetSysVar(varName, noStop_); }
-  // The query of a read-only variable, paced and cancelled as GetSysVar's; returns the
-  // history's last lines, where its answer stands, for core/read_only_answer.h to read.
+  // The query of a read-only variable, paced and cancelled as GetSysVar's except for the
+  // wait after the cancel of an answer read, which is the pacer's UntilReadOnlyCancelled;
+  // returns the history's last lines, where its answer stands, for core/read_only_answer.h.
   WString GetReadOnlyVarAnswer(WStringView varName, StopCheck& stop);
   WString GetReadOnlyVarAnswer(WStringView varName) { return GetReadOnlyVarAnswer(varName, noStop_); }
   bool ActivateAcad();

@@ -23,6 +23,9 @@ class Pacer {
   // again after the cancel.
   virtual void UntilAnswered(WStringView varName, StopCheck& stop) = 0;
   virtual void UntilCancelled(StopCheck& stop) = 0;
+  // After the cancel of a read-only variable's query whose answer has been read; by
+  // default as after any cancel.
+  virtual void UntilReadOnlyCancelled(StopCheck& stop) { UntilCancelled(stop); }
   virtual void AfterActivation(Hwnd mdiClient, Hwnd child, StopCheck& stop) = 0;
   // After the zooms, before the view is grabbed into `into` (its size is the grab's).
   virtual void AfterZoom(StopCheck& stop) = 0;
@@ -39,6 +42,15 @@ class FixedPacer final : public Pacer {
   void BeforeCommand(StopCheck&) override {}
   void UntilAnswered(WStringView, StopCheck& stop) override { Pause(pause::kInsideQueryMs, stop); }
   void UntilCancelled(StopCheck& stop) override { Pause(pause::kInsideQueryMs, stop); }
+  // No pause. A read-only variable's answer, once read, shows that its command has ended:
+  // no value prompt stays open that the cancel (sent only in case one did) must close,
+  // and the cancel and whatever follows reach the command line in the order sent. Nor
+  // does the pause guard a reading: each answer is read after its own query's pause, from
+  // the history's last lines only, by its variable's name. The three variables asked in a
+  // row differ, and the same variable's answer for the drawing before stands above those
+  // lines unless the CAD program is a whole drawing's conversation behind (its activation
+  // with its 600 ms pause and three queries), which 100 ms per cancel would not make up.
+  void UntilReadOnlyCancelled(StopCheck&) override {}
   void AfterActivation(Hwnd, Hwnd, StopCheck& stop) override { Pause(pause::kAfterActivationMs, stop); }
   void AfterZoom(StopCheck& stop) override { Pause(pause::kAfterZoomMs, stop); }
   void GrabView(Screen& screen, std::int32_t x, std::int32_t y, Bitmap& into, StopCheck&) override {

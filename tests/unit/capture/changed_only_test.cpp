@@ -12,6 +12,7 @@
 namespace sm {
 namespace {
 
+using fake::Slept;
 using fake::TitleBlockWithSheet;
 using ::testing::Contains;
 using ::testing::Not;
@@ -44,7 +45,9 @@ class ChangedOnlyTest : public fake::CaptureFixture {
     for (const auto& e : sys.log.Whats()) {
       for (const auto& d : cad.drawings)
         if (e == fake::Activated(d.child)) active = d.child;
-      if (e.find("ZOOM 0.187X") != std::string::npos) names.push_back(cad.Caption(active));
+      // The factor zoom that follows the zoom to the limits; its factor comes from SCREENSIZE.
+      const auto zoom = e.find("ZOOM ");
+      if (zoom != std::string::npos && e.find("X\\r", zoom) != std::string::npos) names.push_back(cad.Caption(active));
     }
     return names;
   }
@@ -100,6 +103,87 @@ TEST_F(ChangedOnlyTest, AsksAfterEachActivationForTheThreeVariablesBeforeTheLimi
   ASSERT_TRUE(onDisk.has_value());
   EXPECT_EQ(onDisk->Entries().size(), 3u);
 }
+
+struct FixedQueryCase {
+  const char* name;
+  std::uint32_t answerMs;
+  bool answered;  // within the pause after the query
+};
+
+class ChangedOnlyFixedQueryTest : public ChangedOnlyTest, public ::testing::WithParamInterface<FixedQueryCase> {};
+
+TEST_P(ChangedOnlyFixedQueryTest, WaitsAfterTheCancelOnlyWhenNoAnswerWasRead) {
+  link.FindAcadWnd();
+  cad.answerMs = GetParam().answerMs;
+  sys.log.Clear();
+  NoStop noStop;
+  const DrawingIdentity id = QueryDrawingIdentity(ctx, noStop);
+  EXPECT_EQ(id.path.empty(), !GetParam().answered);
+  EXPECT_EQ(id.now.dbmod.has_value(), GetParam().answered);
+  if (GetParam().answered) EXPECT_EQ(id.path, kFolder + u"A-101.dwg");
+  // Each query, the pause for its answer, the cancel, and a pause after it only when the
+  // answer was not there.
+  std::vector<std::string> expected;
+  for (const char16_t* query : {u"'SETVAR DBMOD\r", u"'SETVAR DWGPREFIX\r", u"'SETVAR DWGNAME\r"}) {
+    for (const auto& e : {fake::Sent(query), std::string("postnull"), Slept(100), fake::Sent(u"\003"),
+                          std::string("postnull")})
+      expected.push_back(e);
+    if (!GetParam().answered) expected.push_back(Slept(100));
+  }
+  EXPECT_EQ(sys.log.Filter({"copydata", "postnull", "sleep"}), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ChangedOnlyFixedQueryTest,
+                         ::testing::Values(FixedQueryCase{"AtOnce", 0, true}, FixedQueryCase{"WithinThePause", 99, true},
+                                           FixedQueryCase{"Late", 101, false}),
+                         [](const auto& info) { return info.param.name; });
+
+// A CAD program slower than the fixed pauses: whatever it has answered by the time the
+// history is read, a drawing that keeps its cell keeps its own, never another drawing's.
+struct LateAnswerCase {
+  std::uint32_t answerMs;
+  std::uint32_t cancelMs;  // a cancel's own time, after which input typed ahead is taken
+};
+
+class ChangedOnlyLateAnswerTest : public ChangedOnlyTest, public ::testing::WithParamInterface<LateAnswerCase> {};
+
+TEST_P(ChangedOnlyLateAnswerTest, NeverTakesAnotherDrawingsAnswer) {
+  const Hwnd d = cad.AddDrawing(u"A-104.dwg", TitleBlock("A-104", "ROOF", "C"), 0x444444);
+  sys.files.files[kFolder + cad.Caption(d)] = "dwg of A-104";
+  RunCapturePass(ctx);
+  std::map<WString, Cell> own;
+  for (const auto& cell : Cells()) own[cell.name] = cell;
+  // From the first drawing's first question on, each answer comes late; the screen size
+  // before it answers at once, so that the pass goes ahead.
+  const auto answerAtOnce = sys.windows.onCopyData;
+  sys.windows.onCopyData = [&](Hwnd target, const WString& text) {
+    if (text == u"'SETVAR DBMOD\r") {
+      cad.answerMs = GetParam().answerMs;
+      cad.cancelMs = GetParam().cancelMs;
+    }
+    answerAtOnce(target, text);
+  };
+  Recapture();
+  const auto zoomed = Zoomed();
+  std::size_t kept = 0;
+  for (const auto& cell : Cells()) {
+    if (std::find(zoomed.begin(), zoomed.end(), cell.name) != zoomed.end()) continue;
+    ++kept;
+    EXPECT_EQ(cell, own[cell.name]) << ToUtf8(cell.name);
+  }
+  // A cancel and the next answer within the pause for that answer keep every drawing.
+  if (GetParam().answerMs + GetParam().cancelMs < 100) EXPECT_EQ(kept, own.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnswerTimes, ChangedOnlyLateAnswerTest,
+    ::testing::Values(LateAnswerCase{0, 0}, LateAnswerCase{50, 0}, LateAnswerCase{99, 0}, LateAnswerCase{60, 30},
+                      LateAnswerCase{99, 49}, LateAnswerCase{100, 0}, LateAnswerCase{101, 50}, LateAnswerCase{150, 75},
+                      LateAnswerCase{199, 0}, LateAnswerCase{250, 125}, LateAnswerCase{350, 0}, LateAnswerCase{600, 300},
+                      LateAnswerCase{1000, 0}, LateAnswerCase{1300, 650}, LateAnswerCase{2500, 0}),
+    [](const auto& info) {
+      return std::to_string(info.param.answerMs) + "ms_cancel" + std::to_string(info.param.cancelMs) + "ms";
+    });
 
 TEST_F(ChangedOnlyTest, UnchangedDrawingsKeepTheirCellsWithoutZooms) {
   RunCapturePass(ctx);

@@ -75,6 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{"Cancel", [](Pacer& p, Screen&, Files&, StopCheck& s) { p.UntilCancelled(s); }, "sleep 100"}),
     [](const auto& info) { return info.param.label; });
 
+TEST(FixedPacer, DoesNotWaitAfterTheCancelOfAReadOnlyQuery) {
+  FakeSystem sys;
+  FixedPacer pacer(sys.clock);
+  NoStop noStop;
+  pacer.UntilReadOnlyCancelled(noStop);
+  EXPECT_TRUE(sys.log.Whats().empty());
+  EXPECT_EQ(sys.clock.NowMs(), 0u);
+}
+
 TEST(FixedPacer, GrabsOnceAndLetsEveryCommandThrough) {
   FakeSystem sys;
   FixedPacer pacer(sys.clock);
@@ -259,7 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
     Waits, SyncedIdleWaitTest,
     ::testing::Values(IdleCase{"Zoom", [](Pacer& p, StopCheck& s) { p.AfterZoom(s); }, bound::kAfterZoomMs},
                       IdleCase{"ZoomBack", [](Pacer& p, StopCheck& s) { p.AfterZoomBack(s); }, bound::kAfterZoomBackMs},
-                      IdleCase{"Cancel", [](Pacer& p, StopCheck& s) { p.UntilCancelled(s); }, bound::kInsideQueryMs}),
+                      IdleCase{"Cancel", [](Pacer& p, StopCheck& s) { p.UntilCancelled(s); }, bound::kInsideQueryMs},
+                      IdleCase{"ReadOnlyCancel", [](Pacer& p, StopCheck& s) { p.UntilReadOnlyCancelled(s); },
+                               bound::kInsideQueryMs}),
     [](const auto& info) { return info.param.label; });
 
 TEST_P(SyncedIdleWaitTest, AStopEndsTheWaitAndEveryPollPumpsTheWindow) {
