@@ -72,10 +72,12 @@ void RenewRecapturedEntry(CaptureContext& ctx, std::size_t i, const DrawingIdent
                              old->recorded.key.indexTags == key.indexTags;
   WString comment = ctx.DwgDocs[i].Comment;
   comment.erase(0, std::min(comment.find_first_not_of(u' '), comment.size()));
+  // The list's fields were read with the tags in use, an entry's with the tags it records:
+  // the entry renewed under today's tags keeps only fields that belong to them.
   std::vector<WString> fields = ctx.DwgDocs[i].Fields;
   if (old) {
     comment = old->comment;
-    fields = old->fields;
+    if (old->recorded.key.indexTags == key.indexTags) fields = old->fields;
   }
   DrawingIdentity renewed = id;
   if (!fieldsCurrent) renewed.now.dbmod = -1;

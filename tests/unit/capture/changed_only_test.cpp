@@ -321,6 +321,29 @@ TEST_F(ChangedOnlyTest, ARecaptureKeepsTheEntrysExtraFields) {
   EXPECT_EQ(Cells(), FreshFullCapture());
 }
 
+TEST_F(ChangedOnlyTest, ARecaptureWithOtherTagsKeepsNoFieldsOfTheOldOnes) {
+  RunCapturePass(ctx);
+  // Restarted with other tags: the start shows no fields, and A-101 is re-captured.
+  settings.IndexAttNames = u"ZREV";
+  docs.clear();
+  bitmaps.clear();
+  ShowCachedDrawings(ctx);
+  const auto at = std::find_if(docs.begin(), docs.end(), [](const TDwgDoc& d) { return d.Name == u"A-101.dwg"; });
+  ASSERT_NE(at, docs.end());
+  const auto p = static_cast<std::int32_t>(at - docs.begin());
+  fields.MoveX = (p % ui.colCount) * ui.cellWidth + 5;
+  fields.MoveY = (p / ui.colCount) * ui.cellHeight + 5;
+  RunRecapture(ctx);
+  const CacheEntry* entry = cache.Find(kFolder + u"A-101.dwg");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->recorded.key.indexTags, std::vector<WString>{u"ZREV"});
+  EXPECT_NE(entry->fields, (std::vector<WString>{u"SITE", u""}));
+  docs.clear();
+  bitmaps.clear();
+  ShowCachedDrawings(ctx);
+  for (const auto& doc : docs) EXPECT_TRUE(doc.Fields.empty()) << ToUtf8(doc.Name);
+}
+
 TEST_F(ChangedOnlyTest, StartListsTheDrawingsInTheOrderAPassWouldChoose) {
   // In discipline order "B-1" follows the A sheets; in the plain text order it would not.
   const Hwnd d = cad.AddDrawing(u"B-1.dwg", TitleBlockWithSheet("B-1"), 0x777777);
