@@ -73,7 +73,7 @@ void RenewRecapturedEntry(CaptureContext& ctx, std::size_t i, const DrawingIdent
   WString comment = ctx.DwgDocs[i].Comment;
   comment.erase(0, std::min(comment.find_first_not_of(u' '), comment.size()));
   // The list's fields were read with the tags in use, an entry's with the tags it records:
-  // the entry renewed under today's tags keeps only fields that belong to them.
+  // the entry renewed under the tags in use keeps only fields that belong to them.
   std::vector<WString> fields = ctx.DwgDocs[i].Fields;
   if (old) {
     comment = old->comment;
