@@ -1,8 +1,9 @@
 # Bad input never crashes. Two native builds of their own check that, each in a folder
-# below the build root (scripts/asan: build/asan, scripts/fuzz: build/fuzz):
-#   SM_SANITIZE  the unit tests with AddressSanitizer and UBSan (target unit_tests);
+# below the build root (build/asan, build/fuzz):
+#   SM_SANITIZE  everything native with AddressSanitizer and UBSan: scripts/test runs its
+#                ctest (unit tests, tool checks, end-to-end tests); scripts/asan runs its unit
+#                test executables alone (target unit_tests builds just those);
 #   SM_FUZZ      the libFuzzer targets fuzz/*_fuzz.cpp (clang only; target fuzz_targets).
-# scripts/test runs both after ctest; they are not tests of the native build.
 
 option(SM_SANITIZE "Build native code with AddressSanitizer and UBSan" OFF)
 option(SM_FUZZ "Build the libFuzzer targets of fuzz/ (clang only) instead of the tests" OFF)

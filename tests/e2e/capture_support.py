@@ -3,7 +3,7 @@ pressing "キャプチャ", and reading the grid's cells off the screen."""
 import os
 import time
 
-from harness import MAIN_TITLE, win_path
+from harness import win_path
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLES = os.path.join(HERE, "..", "..", "tools", "cadsim", "samples")
@@ -175,8 +175,7 @@ class CaptureRig:
         text = "[Form]\r\nLeft=0\r\nTop=0\r\n" + (ini or "")
         with open(os.path.join(self.app_dir, "Sheetmosaic.ini"), "w", encoding="utf-8") as f:
             f.write(text)
-        self.app = session.start(self.exe)
-        self.main = session.wait_window(title=MAIN_TITLE)
+        self.app, self.main = session.start_main(self.exe)
         self.hwnd = self.main["hwnd"]
 
     # -- the simulator's log ------------------------------------------------------------

@@ -1,22 +1,28 @@
 """End-to-end harness: the real Windows programs under Wine on an Xvfb display.
 
-One ctest run shares one Xvfb display and one fresh Wine prefix (the "e2e_setup" test
-creates them and records them in a state file, "e2e_cleanup" removes them). Each test
-script opens a Session on that state: it copies the programs into a scratch folder of
-its own, starts them from another folder, drives them with smdriver.exe (a Win32
-console program run in the same desktop) and ends every Windows process it leaves.
+One ctest run shares a few desktops, each an Xvfb display with a fresh Wine prefix of its
+own (the "e2e_setup" test creates them and records each in a state file, "e2e_cleanup"
+removes them). Each test script opens a Session on a desktop that no other script holds
+at the time (a lock file beside its state file), so that as many scripts run at once as
+there are desktops: it copies the programs into a scratch folder of its own, starts them
+from another folder, drives them with smdriver.exe (a Win32 console program run in the
+same desktop) and ends every Windows process it leaves.
 
 Command line (used by CMake and scripts/run):
-  harness.py setup [--display D] [--prefix P]
+  harness.py setup [--display D] [--prefix P] [--desktops N]
                        create the display (or use display D) and the prefix (or make and keep
-                       prefix P, once), check them, write the state file
+                       prefix P, once), check them, write the state file; with N desktops
+                       (SM_E2E_DESKTOPS, 1 by default) N-1 more, each with its own display
+                       and prefix
   harness.py env       print the shell exports that run Wine on the recorded display and prefix
   harness.py cleanup   end everything recorded in the state file
-Environment: SM_E2E_STATE (state file; the display's log and a fresh prefix go to the folder
-"wine-desktop" beside it), SM_WIN_BUILD_DIR (the Windows executables), SM_E2E_ARTIFACTS
+Environment: SM_E2E_STATE (the first desktop's state file; the display's log and a fresh
+prefix go to the folder "wine-desktop" beside it, those of desktop i to "wine-desktop-i"
+beside its state file "<state>-i.json"), SM_E2E_DESKTOPS (how many desktops setup makes), SM_WIN_BUILD_DIR (the Windows executables), SM_E2E_ARTIFACTS
 (where screenshots and scratch folders go).
 """
 import argparse
+import fcntl
 import json
 import os
 import shlex
@@ -26,6 +32,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -109,11 +116,11 @@ class Env:
         return proc.pid, ":" + number.decode().strip()
 
     @classmethod
-    def create(cls, state_file, display=None, prefix=None):
+    def create(cls, state_file, display=None, prefix=None, folder="wine-desktop"):
         """A display (Xvfb of its own unless `display` is given) and a Wine prefix (a fresh
-        one beside the state file unless `prefix` names one to make once and keep)."""
+        one in `folder` beside the state file unless `prefix` names one to make once and keep)."""
         started = time.monotonic()
-        root = os.path.join(os.path.dirname(os.path.abspath(state_file)), "wine-desktop")
+        root = os.path.join(os.path.dirname(os.path.abspath(state_file)), folder)
         shutil.rmtree(root, ignore_errors=True)
         os.makedirs(root)
         xvfb_pid = None
@@ -185,6 +192,39 @@ class Env:
         return "".join("export %s=%s\n" % (k, shlex.quote(self.env[k])) for k in keys)
 
 
+def desktop_state_files(first):
+    """The state files of every desktop, the first one's named `first`."""
+    stem, ext = os.path.splitext(first)
+    count = int(os.environ.get("SM_E2E_DESKTOPS") or 1)
+    return [first] + ["%s-%d%s" % (stem, i, ext) for i in range(1, max(count, 1))]
+
+
+_held = {}
+
+
+def held_desktop():
+    """The state file of the desktop that this process holds, or None without an e2e
+    environment. The first call waits until some desktop is free and holds it to the end of
+    the process (the lock goes with the process), so every session of a script shares it."""
+    if "state" in _held:
+        return _held["state"]
+    first = os.environ.get("SM_E2E_STATE")
+    if not first or not os.path.exists(first):
+        return None
+    candidates = [f for f in desktop_state_files(first) if os.path.exists(f)]
+    while True:
+        for state_file in candidates:
+            lock = open(state_file + ".lock", "w")
+            try:
+                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except BlockingIOError:
+                lock.close()
+                continue
+            _held.update(state=state_file, lock=lock)
+            return state_file
+        time.sleep(0.5)
+
+
 class Program:
     """A Windows program started by a session; `wait()` gives its Windows exit code."""
 
@@ -227,8 +267,8 @@ class Session:
 
     def __enter__(self):
         self.require("smdriver.exe")
-        state_file = os.environ.get("SM_E2E_STATE")
-        if not state_file or not os.path.exists(state_file):
+        state_file = held_desktop()
+        if state_file is None:
             raise unittest.SkipTest("no e2e environment: run this case through ctest (ctest -R NAME), "
                                     "whose e2e_setup makes one")
         self.env = Env.load(state_file)
@@ -333,6 +373,37 @@ class Session:
         if cls is not None:
             args += ["--class", cls]
         return self.drv1(*args, timeout=timeout_ms / 1000 + 60)
+
+    def start_main(self, path, *args, title=MAIN_TITLE, timeout_ms=FIRST_START_TIMEOUT_MS):
+        """Starts a program and waits for its window with that title; returns (program, window).
+        A start that ends before any window appeared is tried once more and said on stderr:
+        Wine now and then fails to bring a process up at all. A program that stays up
+        without its window fails the wait with the desktop's windows and the program's log."""
+        for attempt in (1, 2):
+            program = self.start(path, *args)
+            deadline = time.monotonic() + timeout_ms / 1000
+            while True:
+                try:
+                    return program, self.wait_window(title=title, timeout_ms=10000)
+                except DriverError:
+                    if not program.running() or time.monotonic() >= deadline:
+                        break
+            if program.running() or attempt == 2:
+                raise DriverError("no window %r of %s within %d ms: %s" %
+                                  (title, os.path.basename(path), timeout_ms, self.describe(program)))
+            print("%s ended before its window appeared, started once more: %s" %
+                  (os.path.basename(path), self.describe(program)), file=sys.stderr)
+
+    def describe(self, program):
+        """A program's state, the tail of its output and the desktop's windows, for a failure."""
+        state = "running" if program.running() else "ended with exit code %s" % program.popen.returncode
+        with open(program.log, "rb") as f:
+            tail = f.read()[-2000:].decode("utf-8", "replace").strip()
+        try:
+            windows = ["%r (%s)" % (w.get("title"), w.get("class")) for w in self.drv("list-windows", "--all")]
+        except (DriverError, subprocess.TimeoutExpired) as e:
+            windows = ["(not listed: %s)" % e]
+        return "%s; its output: %s; windows: %s" % (state, tail or "(none)", ", ".join(windows) or "(none)")
 
     def children(self, hwnd):
         return self.drv("children", hwnd)
@@ -488,27 +559,65 @@ def _cli(argv):
     parser.add_argument("command", choices=["setup", "env", "cleanup"])
     parser.add_argument("--display", help="use this X display instead of an Xvfb of its own")
     parser.add_argument("--prefix", help="a Wine prefix to make once and keep")
+    parser.add_argument("--desktops", type=int, help="how many desktops setup makes (SM_E2E_DESKTOPS)")
     args = parser.parse_args(argv[1:])
     state_file = os.environ.get("SM_E2E_STATE")
     if not state_file:
         parser.error("SM_E2E_STATE names no state file")
+    if args.desktops:
+        os.environ["SM_E2E_DESKTOPS"] = str(args.desktops)
     if args.command == "setup":
         smdriver = os.path.join(_win_dir(), "smdriver.exe")
         if not os.path.exists(smdriver):
             print("FAIL: %s is not built (scripts/build makes it)" % smdriver)
             return 1
-        if os.path.exists(state_file):  # a run that was cut short
-            Env.load(state_file).destroy()
-            os.remove(state_file)
-        Env.create(state_file, display=args.display, prefix=args.prefix)
+        remove_desktops(state_file)  # a run that was cut short
+        create_desktops(state_file, display=args.display, prefix=args.prefix)
         return 0
     if args.command == "env":
         sys.stdout.write(Env.load(state_file).exports())
         return 0
-    if os.path.exists(state_file):
-        Env.load(state_file).destroy()
-        os.remove(state_file)
+    remove_desktops(state_file)
     return 0
+
+
+def create_desktops(first, display=None, prefix=None):
+    """The first desktop as asked; the others each with a display and a fresh prefix of
+    their own, all made at once (most of the time goes into Wine's first start)."""
+    files = desktop_state_files(first)
+    errors = []
+
+    def make(i):
+        try:
+            if i == 0:
+                Env.create(files[0], display=display, prefix=prefix)
+            else:
+                Env.create(files[i], folder="wine-desktop-%d" % i)
+        except Exception as e:  # reported below, after every desktop is done
+            errors.append("desktop %d: %s" % (i, e))
+
+    threads = [threading.Thread(target=make, args=(i,)) for i in range(len(files))]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    if errors:
+        raise RuntimeError("; ".join(errors))
+
+
+def remove_desktops(first):
+    """Ends everything that the state files of the desktops record, and the files."""
+    stem, ext = os.path.splitext(first)
+    folder = os.path.dirname(os.path.abspath(first))
+    names = [os.path.basename(first)] + [n for n in os.listdir(folder) if n.startswith(os.path.basename(stem) + "-")
+                                         and n.endswith(ext)] if os.path.isdir(folder) else []
+    for name in names:
+        path = os.path.join(folder, name)
+        if os.path.exists(path):
+            Env.load(path).destroy()
+            os.remove(path)
+        if os.path.exists(path + ".lock"):
+            os.remove(path + ".lock")
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import MAIN_TITLE, SharedSession, main  # noqa: E402
+from harness import SharedSession, main  # noqa: E402
 from capture_support import BLUE, SAMPLES, CaptureRig, pass_bound_s  # noqa: E402
 
 SHEETS = ["A-101.dxf", "A-102.dxf", "A-103.dxf", "J-101.dxf"]
@@ -76,8 +76,7 @@ class ChangedOnlyCaptureTest(SharedSession, unittest.TestCase):
         sent = len(self.rig.events("copydata"))
         self.s.drv1("close", self.rig.hwnd)
         self.assertEqual(self.rig.app.wait(timeout=60), 0)
-        self.rig.app = self.s.start(self.rig.exe)
-        self.rig.main = self.s.wait_window(title=MAIN_TITLE)
+        self.rig.app, self.rig.main = self.s.start_main(self.rig.exe)
         self.rig.hwnd = self.rig.main["hwnd"]
         self.s.poll(lambda: len(self.rig.combo()["items"]) == 4, timeout=60, what="the cached drawings")
         g = self.rig.grid()

@@ -6,7 +6,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import MAIN_TITLE, Session, main  # noqa: E402
+from harness import Session, main  # noqa: E402
 from capture_support import (CAPTURE_BUTTON, HUNG_WAIT_MS, LOAD_FACTOR, CaptureRig, pass_bound_s,  # noqa: E402
                              wait_until_idle)
 
@@ -28,8 +28,7 @@ class CaptureFaultsTest(unittest.TestCase):
     def test_no_cad_program_running(self):
         with Session("capture_no_cad") as s:
             exe = s.scratch_copy("Sheetmosaic.exe")
-            app = s.start(exe)
-            main_window = s.wait_window(title=MAIN_TITLE)
+            app, main_window = s.start_main(exe)
             s.drv1("click", main_window["hwnd"], *CAPTURE_BUTTON)
             wait_until_idle(s, main_window["hwnd"])  # the click was handled
             combo = [c for c in s.children(main_window["hwnd"]) if c["class"].lower() == "combobox"][0]

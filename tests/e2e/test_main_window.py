@@ -28,8 +28,7 @@ class MainWindowTest(SharedSession, unittest.TestCase):
     @classmethod
     def set_up_session(cls):
         cls.exe = cls.s.scratch_copy("Sheetmosaic.exe")
-        cls.program = cls.s.start(cls.exe)
-        cls.main = cls.s.wait_window(title=MAIN_TITLE)
+        cls.program, cls.main = cls.s.start_main(cls.exe)
         cls.s.screenshot("main_window")
 
     def grid(self):
@@ -116,8 +115,7 @@ class CloseTest(unittest.TestCase):
         with Session("main_window_close") as session:
             cls.exe = session.scratch_copy("Sheetmosaic.exe")
             cls.cwd = session.cwd
-            program = session.start(cls.exe)
-            main_window = session.wait_window(title=MAIN_TITLE)
+            program, main_window = session.start_main(cls.exe)
             session.drv1("close", main_window["hwnd"])
             cls.exit_code = program.wait(timeout=30)
             cls.titles_after = [w["title"] for w in session.drv("list-windows", "--all")]

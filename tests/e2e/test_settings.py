@@ -8,7 +8,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import MAIN_TITLE, Session, main, win_path  # noqa: E402
+from harness import Session, main, win_path  # noqa: E402
 from capture_support import BLUE, CELL_W, GRAY, CaptureRig  # noqa: E402
 import context_menu  # noqa: E402
 
@@ -69,8 +69,7 @@ class SettingsCase(unittest.TestCase):
         if ini_bytes is not None:
             with open(self.ini, "wb") as f:
                 f.write(ini_bytes)
-        program = session.start(exe)
-        main_window = session.wait_window(title=MAIN_TITLE)
+        program, main_window = session.start_main(exe)
         return program, main_window
 
     def close_program(self, session, program, main_window):

@@ -217,7 +217,7 @@ class PointSyntax : public testing::TestWithParam<NumberCase> {};
 TEST_P(PointSyntax, Parses) {
   auto p = ParsePoint(GetParam().text);
   ASSERT_EQ(p.has_value(), GetParam().ok);
-  if (p) EXPECT_EQ(*p, (Point{GetParam().x, GetParam().y}));
+  if (p) { EXPECT_EQ(*p, (Point{GetParam().x, GetParam().y})); }
 }
 INSTANTIATE_TEST_SUITE_P(Cases, PointSyntax,
                          testing::Values(NumberCase{u"0.0000,0.0000", true, 0, 0},

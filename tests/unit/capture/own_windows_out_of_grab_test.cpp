@@ -115,7 +115,7 @@ TEST_P(OwnWindowsInTheGrabTest, ThumbnailsShowTheDrawingAndTheWindowEndsWhereItS
   // Nothing but the grab lies between stepping aside and coming back.
   const auto all = sys.log.Whats();
   for (std::size_t i = 0; i + 3 < all.size(); ++i) {
-    if (all[i] == expected[0]) EXPECT_EQ(all[i + 3], expected[3]) << "event " << i;
+    if (all[i] == expected[0]) { EXPECT_EQ(all[i + 3], expected[3]) << "event " << i; }
   }
 }
 

@@ -98,7 +98,7 @@ TEST_P(SyncedCaptureTest, ThumbnailsAndSheetNumbers) {
     EXPECT_EQ(rig.WrongThumbnails(), c.drawings);
     EXPECT_EQ(rig.MissingSheets(), c.drawings);
   }
-  if (c.synced) EXPECT_THAT(rig.SentWhileBusyUnasked(), ::testing::IsEmpty());
+  if (c.synced) { EXPECT_THAT(rig.SentWhileBusyUnasked(), ::testing::IsEmpty()); }
   EXPECT_EQ(rig.sys.windows.Foreground(), rig.ui.form);
   // A pass that can wait for the CAD program never says it goes by the fixed pauses.
   EXPECT_THAT(rig.sys.log.Filter({"pass on"}), ::testing::IsEmpty());
@@ -200,7 +200,7 @@ TEST(SyncedRecapture, HeavyDrawingIsGrabbedOnlyOnceRedrawn) {
     rig.link.FindAcadWnd();
     RunRecapture(rig.ctx);
     EXPECT_EQ(rig.bitmaps[1]->Pixel(0, 0) == rig.cad.drawings[1].colour, synced) << synced;
-    if (synced) EXPECT_THAT(rig.SentWhileBusyUnasked(), ::testing::IsEmpty());
+    if (synced) { EXPECT_THAT(rig.SentWhileBusyUnasked(), ::testing::IsEmpty()); }
   }
 }
 
