@@ -120,7 +120,9 @@ TEST_P(ChangedOnlyFixedQueryTest, WaitsAfterTheCancelOnlyWhenNoAnswerWasRead) {
   const DrawingIdentity id = QueryDrawingIdentity(ctx, noStop);
   EXPECT_EQ(id.path.empty(), !GetParam().answered);
   EXPECT_EQ(id.now.dbmod.has_value(), GetParam().answered);
-  if (GetParam().answered) EXPECT_EQ(id.path, kFolder + u"A-101.dwg");
+  if (GetParam().answered) {
+    EXPECT_EQ(id.path, kFolder + u"A-101.dwg");
+  }
   // Each query, the pause for its answer, the cancel, and a pause after it only when the
   // answer was not there.
   std::vector<std::string> expected;
@@ -172,7 +174,9 @@ TEST_P(ChangedOnlyLateAnswerTest, NeverTakesAnotherDrawingsAnswer) {
     EXPECT_EQ(cell, own[cell.name]) << ToUtf8(cell.name);
   }
   // A cancel and the next answer within the pause for that answer keep every drawing.
-  if (GetParam().answerMs + GetParam().cancelMs < 100) EXPECT_EQ(kept, own.size());
+  if (GetParam().answerMs + GetParam().cancelMs < 100) {
+    EXPECT_EQ(kept, own.size());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -299,7 +303,9 @@ TEST_F(ChangedOnlyTest, StartShowsExtraFieldsOnlyWhenReadWithTheTagsInUse) {
   // The fields were read for other tags: none is shown in a column they do not belong to.
   for (const auto& doc : docs) {
     EXPECT_TRUE(doc.Fields.empty()) << ToUtf8(doc.Name);
-    if (doc.Name == u"A-101.dwg") EXPECT_EQ(SheetNumber(doc), u"A-101");
+    if (doc.Name == u"A-101.dwg") {
+      EXPECT_EQ(SheetNumber(doc), u"A-101");
+    }
   }
 }
 
