@@ -88,8 +88,10 @@ void CheckZoomFactorText(double factor) {
   Check(back.has_value());
   // A factor is a thumbnail size over a viewport size, both 32-bit integers: within that
   // range the text is the value to the thousandth. Beyond it only 16 significant digits
-  // are kept (the largest doubles then read back as infinity).
-  if (std::fabs(factor) <= 4294967296.0) Check(std::fabs(*back - factor) <= 0.0005 + 1e-9);
+  // are kept (the largest doubles then read back as infinity). The thousandth is rounded
+  // from the 15-digit decimal form, and the difference is taken in doubles: both add an
+  // error that grows with the value (at 16010100.1615 the two are 0.0005000006 apart).
+  if (std::fabs(factor) <= 4294967296.0) Check(std::fabs(*back - factor) <= 0.0005 + std::fabs(factor) * 1e-14);
 }
 
 }  // namespace
