@@ -28,27 +28,16 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from harness import Env, Session  # noqa: E402
+from harness import Session  # noqa: E402
 import context_menu  # noqa: E402
 from capture_support import SAMPLES, CaptureRig  # noqa: E402
-
-LIGHT = ("light", ["A-101.dxf", "A-102.dxf", "A-201.dxf", "S-101.dxf"], 5,
-         ["--redraw", "50-200", "--activation", "50-150", "--export-time", "100-300"])
-HEAVY = ("heavy", ["A-101.dxf", "A-102.dxf"], 5,
-         ["--redraw", "400-1200", "--activation", "300-900", "--export-time", "1000-3000"])
-
-
-def wall_ms(events):
-    first = next(e for e in events if e.get("event") in ("mdigetactive", "copydata"))
-    activations = [e for e in events if e.get("event") == "mdiactivate" and e.get("source") == "message"]
-    return activations[-1]["t"] - first["t"]
-
+from own_desktop import HEAVY, LIGHT, own_desktop, pass_wall_ms  # noqa: E402
 
 def timed_capture(rig, n, shift=False):
     before = len(rig.events())
     log = rig.capture(expected_items=n, timeout=180 + n * 30, shift=shift)
     zoomed = sum(1 for d in log.drawings if any("ZOOM" in t for t in d.texts()))
-    return wall_ms(rig.events()[before:]), zoomed
+    return pass_wall_ms(rig.events()[before:]), zoomed
 
 
 def cells(rig, n, tag):
@@ -116,12 +105,7 @@ def main():
         modes = [True]
     chosen = [a for a in args if not a.startswith("--")] or ["light", "heavy"]
     root = tempfile.mkdtemp(prefix="sm-bench-")
-    state = os.path.join(root, "state.json")
-    os.environ["SM_E2E_STATE"] = state
-    os.environ.setdefault("SM_E2E_ARTIFACTS", os.path.join(root, "artifacts"))
-    os.environ.setdefault("SM_WIN_BUILD_DIR", os.path.join(HERE, "..", "build", "win"))
-    env = Env.create(state)
-    try:
+    with own_desktop(root):
         print("%-6s %-6s %4s %-16s %9s %7s %7s %5s" % ("set", "mode", "N", "capture", "wall ms", "ratio", "zoomed",
                                                       "diff"))
         for label, sheets, copies, timing in (s for s in (LIGHT, HEAVY) if s[0] in chosen):
@@ -134,8 +118,6 @@ def main():
                                                                    wall / max(off, 1), zoomed,
                                                                    "-" if diff is None else diff))
                 sys.stdout.flush()
-    finally:
-        env.destroy()
 
 
 if __name__ == "__main__":

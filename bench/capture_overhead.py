@@ -16,13 +16,12 @@ Runs the real Sheetmosaic.exe and cadsim.exe under Wine on an Xvfb display of it
 import os
 import shutil
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-import harness  # noqa: E402
-from harness import Env, Session  # noqa: E402
+from harness import Session  # noqa: E402
 from capture_support import CaptureRig  # noqa: E402
+from own_desktop import own_desktop, pass_wall_ms  # noqa: E402
 
 PER_DRAWING_MS = 600 + 100 + 100 + 500 + 300 + 500
 PER_PASS_MS = 200
@@ -33,10 +32,7 @@ def measure(n):
         rig = CaptureRig(s, ["A-102.dxf"], ["--copies", str(n)] if n > 1 else [])
         before = len(rig.events())
         rig.capture(expected_items=n, timeout=60 + n * 10)
-        events = rig.events()[before:]
-        first = next(e for e in events if e.get("event") in ("mdigetactive", "copydata"))
-        activations = [e for e in events if e.get("event") == "mdiactivate" and e.get("source") == "message"]
-        wall = activations[-1]["t"] - first["t"]
+        wall = pass_wall_ms(rig.events()[before:])
         prescribed = PER_PASS_MS + n * PER_DRAWING_MS
         return wall, prescribed
 
@@ -47,19 +43,12 @@ def main():
                         "capture_overhead")
     shutil.rmtree(root, ignore_errors=True)
     os.makedirs(root)
-    state = os.path.join(root, "state.json")
-    os.environ["SM_E2E_STATE"] = state
-    os.environ.setdefault("SM_E2E_ARTIFACTS", os.path.join(root, "artifacts"))
-    os.environ.setdefault("SM_WIN_BUILD_DIR", os.path.join(HERE, "..", "build", "win"))
-    env = Env.create(state)
-    try:
+    with own_desktop(root):
         print("%6s %12s %14s %10s" % ("N", "wall ms", "prescribed ms", "ratio"))
         for n in sizes:
             wall, prescribed = measure(n)
             print("%6d %12d %14d %10.4f" % (n, wall, prescribed, wall / prescribed))
             sys.stdout.flush()
-    finally:
-        env.destroy()
 
 
 if __name__ == "__main__":

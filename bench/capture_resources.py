@@ -26,14 +26,14 @@ test run.
 """
 import argparse
 import os
-import shutil
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from harness import DriverError, Env, Session  # noqa: E402
+from harness import DriverError, Session  # noqa: E402
 from capture_support import CAPTURE_BUTTON, CaptureRig  # noqa: E402
+from own_desktop import own_desktop  # noqa: E402
 
 SAMPLES = ["A-101.dxf", "A-102.dxf", "A-201.dxf", "A-301.dxf", "S-101.dxf", "J-101.dxf", "A-103.dxf"]
 
@@ -181,11 +181,7 @@ def main():
         ap.error("--passes must be at least 1")
     sheets, copies = sheets_for(args.drawings)
     root = tempfile.mkdtemp(prefix="sm-resources-")
-    os.environ["SM_E2E_STATE"] = os.path.join(root, "state.json")
-    os.environ.setdefault("SM_E2E_ARTIFACTS", os.path.join(root, "artifacts"))
-    os.environ.setdefault("SM_WIN_BUILD_DIR", os.path.join(HERE, "..", "build", "win"))
-    env = Env.create(os.environ["SM_E2E_STATE"])
-    try:
+    with own_desktop(root, remove_root=True):
         with Session("capture_resources") as s:
             rig = CaptureRig(s, sheets, ["--copies", str(copies)] if copies > 1 else [])
             probe = Probe(s, rig.main["pid"])
@@ -204,9 +200,6 @@ def main():
                     fmt(row["working_set"], 10, kib=True), fmt(row["vm_rss_kib"], 10), fmt(row["rss_anon_kib"], 10)))
                 sys.stdout.flush()
             report(rows)
-    finally:
-        env.destroy()
-        shutil.rmtree(root, ignore_errors=True)
 
 
 if __name__ == "__main__":

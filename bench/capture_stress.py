@@ -16,9 +16,10 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from harness import Env, Session  # noqa: E402
+from harness import Session  # noqa: E402
 import capture_support  # noqa: E402
 from capture_support import CaptureRig  # noqa: E402
+from own_desktop import own_desktop  # noqa: E402
 
 PER_DRAWING_MS = 600 + 100 + 100 + 500 + 300 + 500
 PER_PASS_MS = 200
@@ -72,11 +73,7 @@ def main():
                         "capture_stress")
     shutil.rmtree(root, ignore_errors=True)
     os.makedirs(root)
-    os.environ["SM_E2E_STATE"] = os.path.join(root, "state.json")
-    os.environ.setdefault("SM_E2E_ARTIFACTS", os.path.join(root, "artifacts"))
-    os.environ.setdefault("SM_WIN_BUILD_DIR", os.path.join(HERE, "..", "build", "win"))
-    env = Env.create(os.environ["SM_E2E_STATE"])
-    try:
+    with own_desktop(root, remove_root=True):
         print("%-28s %9s %9s %7s %6s %9s %8s" % ("case", "wall ms", "pauses", "ratio", "items", "numbers", "DXF MB"))
         cases = [("%d drawings" % args.drawings, ["A-102.dxf"], ["--copies", str(args.drawings)], args.drawings)]
         big = big_sample(root, args.big_mb)
@@ -86,9 +83,6 @@ def main():
             wall, pauses, items, numbers, mb = run_case(re.sub(r"\W+", "_", name), sheets, options, n)
             print("%-28s %9d %9d %7.3f %6d %9d %8.2f" % (name, wall, pauses, wall / pauses, items, numbers, mb))
             sys.stdout.flush()
-    finally:
-        env.destroy()
-        shutil.rmtree(root, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -43,13 +43,9 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from harness import Env, Session  # noqa: E402
+from harness import Session  # noqa: E402
 from capture_support import CaptureRig  # noqa: E402
-
-LIGHT = ("light", ["A-101.dxf", "A-102.dxf", "A-201.dxf", "S-101.dxf"], 5,
-         ["--redraw", "50-200", "--activation", "50-150", "--export-time", "100-300"])
-HEAVY = ("heavy", ["A-101.dxf", "A-102.dxf"], 5,
-         ["--redraw", "400-1200", "--activation", "300-900", "--export-time", "1000-3000"])
+from own_desktop import HEAVY, LIGHT, own_desktop, pass_wall_ms  # noqa: E402
 
 
 def measure(label, sheets, copies, timing, synced, cad_options=()):
@@ -60,10 +56,8 @@ def measure(label, sheets, copies, timing, synced, cad_options=()):
         before = len(rig.events())
         rig.capture(expected_items=n, timeout=120 + n * 20)
         events = rig.events()[before:]
-        first = next(e for e in events if e.get("event") in ("mdigetactive", "copydata"))
-        activations = [e for e in events if e.get("event") == "mdiactivate" and e.get("source") == "message"]
-        last = activations[-1]["t"]
-        wall = last - first["t"]
+        wall = pass_wall_ms(events)
+        last = [e for e in events if e.get("event") == "mdiactivate" and e.get("source") == "message"][-1]["t"]
         busy_ms = sum(e["ms"] for e in events if e.get("event") in ("busy", "activation_busy") and e["t"] <= last)
         stale, busy = 0, False
         for e in events:
@@ -81,12 +75,7 @@ def measure(label, sheets, copies, timing, synced, cad_options=()):
 
 def main():
     root = tempfile.mkdtemp(prefix="sm-bench-")
-    state = os.path.join(root, "state.json")
-    os.environ["SM_E2E_STATE"] = state
-    os.environ.setdefault("SM_E2E_ARTIFACTS", os.path.join(root, "artifacts"))
-    os.environ.setdefault("SM_WIN_BUILD_DIR", os.path.join(HERE, "..", "build", "win"))
-    env = Env.create(state)
-    try:
+    with own_desktop(root):
         print("%-6s %-6s %4s %9s %9s %10s %6s %8s" % ("set", "mode", "N", "wall ms", "busy ms", "wall/busy",
                                                      "stale", "missing"))
         chosen = sys.argv[1:] or ["light", "heavy"]
@@ -110,8 +99,6 @@ def main():
                                                               wall / max(busy_ms, 1), stale, missing))
                 sys.stdout.flush()
             print("%-6s sync/fixed wall time: %.2f" % (label, walls[True] / walls[False]))
-    finally:
-        env.destroy()
 
 
 if __name__ == "__main__":
