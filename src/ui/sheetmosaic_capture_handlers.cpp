@@ -48,8 +48,11 @@ void TForm2::SpeedButton1Click() {
   }
   WaitCursor busy;
   CaptureContext ctx = CaptureContextFor();
-  // Shift+"キャプチャ" captures every drawing, whatever the cache says.
-  ctx.captureAll = GetKeyState(VK_SHIFT) < 0;
+  // Shift+"キャプチャ" captures every drawing, whatever the cache says. The thread's key
+  // state alone can miss a Shift that is down: it changes only with the keyboard messages
+  // this thread has taken, and the key may have gone to another window (seen under Wine
+  // with the click taken at once); the keyboard's own state is asked as well.
+  ctx.captureAll = GetKeyState(VK_SHIFT) < 0 || GetAsyncKeyState(VK_SHIFT) < 0;
   notCheckedYet_.clear();
   RunCapturePass(ctx);
   DrawGrid1.Invalidate();
