@@ -18,8 +18,9 @@ Command line (used by CMake and scripts/run):
   harness.py cleanup   end everything recorded in the state file
 Environment: SM_E2E_STATE (the first desktop's state file; the display's log and a fresh
 prefix go to the folder "wine-desktop" beside it, those of desktop i to "wine-desktop-i"
-beside its state file "<state>-i.json"), SM_E2E_DESKTOPS (how many desktops setup makes), SM_WIN_BUILD_DIR (the Windows executables), SM_E2E_ARTIFACTS
-(where screenshots and scratch folders go).
+beside its state file "<state>-i.json"), SM_E2E_DESKTOPS (how many desktops setup makes),
+SM_WIN_BUILD_DIR (the Windows executables), SM_E2E_ARTIFACTS (where screenshots and scratch
+folders go).
 """
 import argparse
 import fcntl
