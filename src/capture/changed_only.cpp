@@ -65,11 +65,7 @@ void RenewRecapturedEntry(CaptureContext& ctx, std::size_t i, const DrawingIdent
   // The title-block fields are only as current as the entry they come from: when the
   // drawing changed since, or they were read with other names or tags, the entry is
   // renewed as "modified", so the next pass reads them afresh.
-  const bool fieldsCurrent = old && id.now.stamp && old->recorded.stamp == *id.now.stamp &&
-                             ContentUnmodified(old->recorded.dbmodAtCapture) && id.now.dbmod &&
-                             ContentUnmodified(*id.now.dbmod) && old->recorded.key.CmtGetFlag == key.CmtGetFlag &&
-                             old->recorded.key.BlkName == key.BlkName && old->recorded.key.AttName == key.AttName &&
-                             old->recorded.key.indexTags == key.indexTags;
+  const bool fieldsCurrent = old && FieldsUnchanged(old->recorded, id.now, key);
   WString comment = ctx.DwgDocs[i].Comment;
   comment.erase(0, std::min(comment.find_first_not_of(u' '), comment.size()));
   // The list's fields were read with the tags in use, an entry's with the tags it records:

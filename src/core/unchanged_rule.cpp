@@ -7,4 +7,12 @@ bool IsUnchanged(const RecordedCapture& recorded, const DrawingNow& now, const C
          *now.stamp == recorded.stamp && recorded.key == key;
 }
 
+bool FieldsUnchanged(const RecordedCapture& recorded, const DrawingNow& now, const CaptureKey& key) {
+  CaptureKey reading = key;
+  reading.BmpWidth = recorded.key.BmpWidth;
+  reading.BmpHeight = recorded.key.BmpHeight;
+  reading.zoomFactor = recorded.key.zoomFactor;
+  return IsUnchanged(recorded, now, reading);
+}
+
 }  // namespace sm

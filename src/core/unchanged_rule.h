@@ -54,4 +54,8 @@ struct RecordedCapture {
 // capture, the file as recorded, and the same capture settings.
 bool IsUnchanged(const RecordedCapture& recorded, const DrawingNow& now, const CaptureKey& key);
 
+// The same for the title-block values alone: the thumbnail's size and zoom say nothing
+// about them, only the way they are read (CmtGetFlag, the names and the tags).
+bool FieldsUnchanged(const RecordedCapture& recorded, const DrawingNow& now, const CaptureKey& key);
+
 }  // namespace sm

@@ -75,9 +75,20 @@ class ChangedOnlyTest : public fake::CaptureFixture {
     return Cells();
   }
 
-  void Recapture() {
+  void CaptureAgain() {
     sys.log.Clear();
     RunCapturePass(ctx);
+  }
+
+  // "再キャプチャ" with the pointer over the cell of the drawing `name`, as the context menu
+  // leaves it.
+  void RecaptureCellOf(WStringView name) {
+    const auto at = std::find_if(docs.begin(), docs.end(), [&](const TDwgDoc& d) { return d.Name == name; });
+    ASSERT_NE(at, docs.end()) << ToUtf8(name);
+    const auto p = static_cast<std::int32_t>(at - docs.begin());
+    fields.MoveX = (p % ui.colCount) * ui.cellWidth + 5;
+    fields.MoveY = (p / ui.colCount) * ui.cellHeight + 5;
+    RunRecapture(ctx);
   }
 
   CaptureCache cache;
@@ -165,7 +176,7 @@ TEST_P(ChangedOnlyLateAnswerTest, NeverTakesAnotherDrawingsAnswer) {
     }
     answerAtOnce(target, text);
   };
-  Recapture();
+  CaptureAgain();
   const auto zoomed = Zoomed();
   std::size_t kept = 0;
   for (const auto& cell : Cells()) {
@@ -192,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChangedOnlyTest, UnchangedDrawingsKeepTheirCellsWithoutZooms) {
   RunCapturePass(ctx);
   const auto first = Cells();
-  Recapture();
+  CaptureAgain();
   EXPECT_TRUE(Zoomed().empty());
   EXPECT_THAT(cad.received, Contains(u"'SETVAR DBMOD\r"));
   EXPECT_EQ(Cells(), first);
@@ -201,7 +212,7 @@ TEST_F(ChangedOnlyTest, UnchangedDrawingsKeepTheirCellsWithoutZooms) {
 
 TEST_F(ChangedOnlyTest, UnchangedDrawingsKeepTheirExtraFields) {
   RunCapturePass(ctx);
-  Recapture();
+  CaptureAgain();
   EXPECT_TRUE(Zoomed().empty());
   std::map<WString, std::vector<WString>> kept;
   for (const auto& doc : docs) kept[doc.Name] = doc.Fields;
@@ -216,12 +227,12 @@ TEST_F(ChangedOnlyTest, OnlyTheEditedDrawingIsCapturedAgain) {
   cad.Find(a)->dbmod |= 1;
   cad.Find(a)->dxf = TitleBlockWithSheet("A-102b");
   cad.Find(a)->colour = 0x123456;
-  Recapture();
+  CaptureAgain();
   EXPECT_EQ(Zoomed(), std::vector<WString>{u"A-102.dwg"});
   const auto cells = Cells();
   EXPECT_EQ(cells, FreshFullCapture());
   // Captured while modified: the next pass captures it again until it is saved.
-  Recapture();
+  CaptureAgain();
   EXPECT_EQ(Zoomed(), std::vector<WString>{u"A-102.dwg"});
 }
 
@@ -229,7 +240,7 @@ TEST_F(ChangedOnlyTest, ASavedOrReplacedFileIsCapturedAgain) {
   RunCapturePass(ctx);
   sys.files.files[kFolder + u"A-103.dwg"] += " saved";  // another size
   ++sys.files.lastWrite[kFolder + u"A-101.dwg"];         // same size, newer
-  Recapture();
+  CaptureAgain();
   auto zoomed = Zoomed();
   std::sort(zoomed.begin(), zoomed.end());
   EXPECT_EQ(zoomed, (std::vector<WString>{u"A-101.dwg", u"A-103.dwg"}));
@@ -259,7 +270,7 @@ TEST_F(ChangedOnlyTest, EachReasonForAFullCaptureOnItsOwn) {
     for (const auto& d : cad.drawings) sys.files.files[kFolder + cad.Caption(d.child)] = "dwg";
     RunCapturePass(ctx);
     reason.apply();
-    Recapture();
+    CaptureAgain();
     EXPECT_THAT(Zoomed(), Contains(u"A-102.dwg"));
   }
 }
@@ -267,7 +278,7 @@ TEST_F(ChangedOnlyTest, EachReasonForAFullCaptureOnItsOwn) {
 TEST_F(ChangedOnlyTest, CaptureAllCapturesEveryDrawingAndRenewsItsEntry) {
   RunCapturePass(ctx);
   ctx.captureAll = true;
-  Recapture();
+  CaptureAgain();
   EXPECT_EQ(Zoomed().size(), 3u);
 }
 
@@ -311,18 +322,12 @@ TEST_F(ChangedOnlyTest, StartShowsExtraFieldsOnlyWhenReadWithTheTagsInUse) {
 
 TEST_F(ChangedOnlyTest, ARecaptureKeepsTheEntrysExtraFields) {
   RunCapturePass(ctx);
-  // The pointer over A-101's cell, as the context menu leaves it.
-  const auto at = std::find_if(docs.begin(), docs.end(), [](const TDwgDoc& d) { return d.Name == u"A-101.dwg"; });
-  ASSERT_NE(at, docs.end());
-  const auto p = static_cast<std::int32_t>(at - docs.begin());
-  fields.MoveX = (p % ui.colCount) * ui.cellWidth + 5;
-  fields.MoveY = (p / ui.colCount) * ui.cellHeight + 5;
-  RunRecapture(ctx);
+  RecaptureCellOf(u"A-101.dwg");
   const CacheEntry* entry = cache.Find(kFolder + u"A-101.dwg");
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->comment, u"A-101");
   EXPECT_EQ(entry->fields, (std::vector<WString>{u"SITE", u""}));
-  Recapture();
+  CaptureAgain();
   EXPECT_TRUE(Zoomed().empty());
   EXPECT_EQ(Cells(), FreshFullCapture());
 }
@@ -334,12 +339,7 @@ TEST_F(ChangedOnlyTest, ARecaptureWithOtherTagsKeepsNoFieldsOfTheOldOnes) {
   docs.clear();
   bitmaps.clear();
   ShowCachedDrawings(ctx);
-  const auto at = std::find_if(docs.begin(), docs.end(), [](const TDwgDoc& d) { return d.Name == u"A-101.dwg"; });
-  ASSERT_NE(at, docs.end());
-  const auto p = static_cast<std::int32_t>(at - docs.begin());
-  fields.MoveX = (p % ui.colCount) * ui.cellWidth + 5;
-  fields.MoveY = (p / ui.colCount) * ui.cellHeight + 5;
-  RunRecapture(ctx);
+  RecaptureCellOf(u"A-101.dwg");
   const CacheEntry* entry = cache.Find(kFolder + u"A-101.dwg");
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->recorded.key.indexTags, std::vector<WString>{u"ZREV"});

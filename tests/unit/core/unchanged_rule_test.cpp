@@ -55,5 +55,28 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"extra tag renamed", [](auto&, auto&, auto& k) { k.indexTags[1] = u"ZREV2"; }, false},
         RuleCase{"extra tags reordered", [](auto&, auto&, auto& k) { std::swap(k.indexTags[0], k.indexTags[1]); }, false}));
 
+TEST(FieldsRule, OnlyTheWayTheFieldsAreReadMattersBesideTheDrawingItself) {
+  CaptureKey otherThumbnail = Key();
+  otherThumbnail.BmpWidth = 320;
+  otherThumbnail.BmpHeight = 200;
+  otherThumbnail.zoomFactor = 0.5;
+  EXPECT_TRUE(FieldsUnchanged(Recorded(), Now(), otherThumbnail));
+  EXPECT_FALSE(IsUnchanged(Recorded(), Now(), otherThumbnail));
+
+  CaptureKey otherTags = otherThumbnail;
+  otherTags.indexTags = {u"ZREV"};
+  EXPECT_FALSE(FieldsUnchanged(Recorded(), Now(), otherTags));
+  CaptureKey noNumber = otherThumbnail;
+  noNumber.CmtGetFlag = false;
+  EXPECT_FALSE(FieldsUnchanged(Recorded(), Now(), noNumber));
+
+  DrawingNow edited = Now();
+  edited.dbmod = 1;
+  EXPECT_FALSE(FieldsUnchanged(Recorded(), edited, otherThumbnail));
+  DrawingNow saved = Now();
+  saved.stamp->lastWrite = 556;
+  EXPECT_FALSE(FieldsUnchanged(Recorded(), saved, otherThumbnail));
+}
+
 }  // namespace
 }  // namespace sm
