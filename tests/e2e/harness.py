@@ -365,8 +365,10 @@ class Session:
             raise DriverError("expected one line from smdriver %s, got %r" % (args, lines))
         return lines[0]
 
-    def wait_window(self, title=None, prefix=None, cls=None, timeout_ms=FIRST_START_TIMEOUT_MS):
+    def wait_window(self, title=None, prefix=None, cls=None, owner=None, timeout_ms=FIRST_START_TIMEOUT_MS):
         args = ["wait-window", "--timeout-ms", timeout_ms]
+        if owner is not None:
+            args += ["--owner", owner]
         if title is not None:
             args += ["--title", title]
         if prefix is not None:

@@ -73,10 +73,11 @@ class DrawingIndexTest(SharedSession, unittest.TestCase):
         self.s.drv1("key", "--hwnd", dialog["hwnd"], "RETURN")
         return dialog
 
-    def message_after_failed_save(self, path):
-        """Confirms the overwrite prompt, then waits for the message box and closes it;
-        returns its texts."""
-        prompt = self.s.wait_window(cls="#32770", timeout_ms=30000)
+    def message_after_failed_save(self, dialog):
+        """Confirms the overwrite prompt of the Save As dialog, then waits for the message box
+        and closes it; returns its texts."""
+        # The dialog stays on screen until the prompt shows, so the prompt is told by its owner.
+        prompt = self.s.wait_window(cls="#32770", owner=dialog["hwnd"], timeout_ms=30000)
         self.s.drv1("key", "--hwnd", prompt["hwnd"], "RETURN")  # the prompt's default: replace
         box = self.s.wait_window(title="Sheetmosaic", cls="#32770", timeout_ms=30000)
         self.s.screenshot("save_failed")
@@ -148,8 +149,7 @@ class DrawingIndexTest(SharedSession, unittest.TestCase):
             f.write(old)
         os.chmod(path, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
         try:
-            self.save_as("一覧を保存...", path)
-            texts = self.message_after_failed_save(path)
+            texts = self.message_after_failed_save(self.save_as("一覧を保存...", path))
             self.assertTrue(any("に書き込めません" in t and "読み取り専用" in t for t in texts), texts)
         finally:
             os.chmod(path, stat.S_IRUSR | stat.S_IWUSR)
@@ -161,8 +161,7 @@ class DrawingIndexTest(SharedSession, unittest.TestCase):
                                   stderr=subprocess.DEVNULL, start_new_session=True)
         try:
             self.assertIn(b'"held"', holder.stdout.readline())
-            self.save_as("一覧を保存...", path)
-            texts = self.message_after_failed_save(path)
+            texts = self.message_after_failed_save(self.save_as("一覧を保存...", path))
             self.assertTrue(any("に書き込めません" in t and "他のプログラムで開かれている" in t for t in texts), texts)
         finally:
             holder.stdin.close()

@@ -30,7 +30,7 @@ struct Command {
 const Command kCommands[] = {
     // windows and controls
     {L"list-windows", CmdListWindows, "[--all]"},
-    {L"wait-window", CmdWaitWindow, "(--title T | --title-prefix P | --class C) [--pid N] [--hidden] [--timeout-ms N]"},
+    {L"wait-window", CmdWaitWindow, "(--title T | --title-prefix P | --class C) [--pid N] [--owner HWND] [--hidden] [--timeout-ms N]"},
     {L"wait-gone", CmdWaitGone, "H [--or-hidden] [--timeout-ms N]"},
     {L"window-info", CmdWindowInfo, "H"},
     {L"children", CmdChildren, "H"},

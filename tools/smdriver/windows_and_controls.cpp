@@ -21,6 +21,9 @@ bool Matches(HWND w, const Args& a) {
     GetWindowThreadProcessId(w, &pid);
     if (pid != static_cast<DWORD>(ParseInt(a.Opt(L"--pid"), "--pid"))) return false;
   }
+  // A dialog's own prompt (the Save As dialog's overwrite question) shares its class and
+  // often its title; only its owner tells it from the dialog still on screen.
+  if (a.Has(L"--owner") && GetWindow(w, GW_OWNER) != ParseHwnd(a.Opt(L"--owner"))) return false;
   return true;
 }
 
