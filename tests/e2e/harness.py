@@ -427,6 +427,15 @@ class Session:
         flat = [str(v) for p in points for v in p]
         return [(p["r"], p["g"], p["b"]) for p in self.drv1("pixels", *flat)["pixels"]]
 
+    def click_close_box(self, hwnd):
+        """Clicks the close box of a top-level window, as a user does: the click takes its
+        turn behind the input before it (a posted WM_CLOSE would overtake that)."""
+        info = self.drv1("window-info", hwnd)
+        frame = info["client"]["left"] - info["rect"]["left"]
+        caption_top = info["rect"]["top"] + frame
+        caption_height = info["client"]["top"] - caption_top
+        self.drv1("click-at", info["client"]["right"] - caption_height // 2 - 2, caption_top + caption_height // 2)
+
     def ping(self, hwnd, timeout_ms):
         """Waits until the window's thread answers a WM_NULL (it is back in its message loop,
         or waits in a SendMessage of its own); fails after timeout_ms. Returns the wait in ms."""

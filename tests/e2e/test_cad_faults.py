@@ -55,7 +55,8 @@ class CadFaultsTest(unittest.TestCase):
             # and that the restore gave up on the hung program instead of waiting for it.
             s.poll(lambda: s.drv1("foreground")["hwnd"] != rig.hwnd, timeout=180,
                    what="the pass to get past the restore")
-            s.drv1("window-text", rig.hwnd, timeout=180)  # answers again once the pass is over
+            # The pass gives up on the hung program after its bounded waits; then it answers again.
+            rig.wait_until_idle(pass_bound_s(0, hung_waits=2))
             self.assertTrue(s.drv1("window-info", frame)["iconic"])
             self.assertEqual(rig.combo()["count"], 0)  # no screen size: nothing captured
             self.finish(s, rig)

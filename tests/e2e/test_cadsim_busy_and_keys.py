@@ -114,7 +114,9 @@ class KeysTest(unittest.TestCase):
 
     def test_keys_typed_while_blocked_are_handled_afterwards_in_order(self):
         with Session("cadsim_keys_blocked") as s:
-            cad = Simulator(s, "--busy-blocks", "--redraw", "4000")
+            # Long enough for two smdriver starts inside the block, also under load.
+            redraw_ms = 8000
+            cad = Simulator(s, "--busy-blocks", "--redraw", str(redraw_ms))
             self.assertEqual(s.drv1("foreground", cad.frame)["hwnd"], cad.frame)
             before = len(cad.events())
             s.drv1("send-copydata", cad.frame, 1, "\003ZOOM 2X ", "--timeout-ms", 5000)
@@ -127,7 +129,13 @@ class KeysTest(unittest.TestCase):
             keys = [e for e in events if e.get("event") == "key"]
             self.assertTrue(keys)
             self.assertTrue(all(k["t"] >= idles[0]["t"] for k in keys), "a key was taken while blocked")
-            self.assertGreaterEqual(idles[0]["t"] - blocked["t"], 4000 - 50)
+            # A key-down's character is made when it is taken, so only downs and ups tell
+            # when a key was pressed.
+            pressed = [k["input_tick"] for k in keys if k["kind"] in ("keydown", "keyup")]
+            self.assertTrue(all(blocked["tick"] <= t <= idles[0]["tick"] for t in pressed),
+                            "keys pressed at %r, the block lasted from %d to %d" %
+                            (pressed, blocked["tick"], idles[0]["tick"]))
+            self.assertGreaterEqual(idles[0]["t"] - blocked["t"], redraw_ms - 50)
             views = [e for e in events if e.get("event") == "view"]
             self.assertEqual(len(views), 2)
             self.assertGreater(views[1]["right"] - views[1]["left"], views[0]["right"] - views[0]["left"])  # zoomed back

@@ -20,7 +20,9 @@ from capture_support import (CAPTURE_BUTTON, CAPTURE_CAPTION, STOP_CAPTION, Capt
 SHEETS = ["A-101.dxf", "A-102.dxf", "A-201.dxf"]
 REDRAW_MS = 1200
 EXPORT_MS = 3000  # within the 5 s after which the system takes the simulator for hung
-BUSY = ["--busy-blocks", "--redraw", str(REDRAW_MS), "--export-time", str(EXPORT_MS), "--active", "1"]
+# Long enough that an Esc pressed once the block shows in the log lands inside it, also
+# under load; still within the 5 s.
+LONG_REDRAW_MS = 3000
 VK_ESCAPE = 0x1B
 WHITE = (255, 255, 255)
 FACTOR_ZOOM = re.compile(r"^\u0003ZOOM \d+\.\d{3}X\r$")
@@ -33,8 +35,9 @@ def pass_timeout(drawings):
 
 
 class BusyRig(CaptureRig):
-    def __init__(self, session, extra=()):
-        super().__init__(session, SHEETS, BUSY + list(extra))
+    def __init__(self, session, extra=(), redraw_ms=REDRAW_MS):
+        busy = ["--busy-blocks", "--redraw", str(redraw_ms), "--export-time", str(EXPORT_MS), "--active", "1"]
+        super().__init__(session, SHEETS, busy + list(extra))
         self.button = capture_button(session, self.hwnd)
         self.previous = self.active_drawing()
 
@@ -103,10 +106,22 @@ class BusyStopTest(unittest.TestCase):
             self.s.ping(rig.hwnd, 10000)
             self.assertEqual(rig.filedia(), "1")
 
-    def esc_during(self, name, started_by):
+    def assert_pressed_during_the_block(self, rig, blocked_at):
+        """The Esc's key-up, which the simulator takes once it is idle again, was pressed while
+        the block at that index of the pass's events lasted."""
+        events = rig.pass_events()
+        blocked = events[blocked_at]
+        idle = next(e for e in events[blocked_at:] if e.get("event") == "idle")
+        ups = [k for k in events if k.get("event") == "key" and k.get("code") == VK_ESCAPE and k.get("kind") == "keyup"]
+        self.assertTrue(ups, "the Esc's key-up never reached the simulator")
+        self.assertTrue(blocked["tick"] <= ups[0]["input_tick"] <= idle["tick"],
+                        "Esc pressed at %d, the block lasted from %d to %d" %
+                        (ups[0]["input_tick"], blocked["tick"], idle["tick"]))
+
+    def esc_during(self, name, started_by, redraw_ms=REDRAW_MS):
         with Session(name) as s:
             self.s = s
-            rig = BusyRig(s)
+            rig = BusyRig(s, redraw_ms=redraw_ms)
             rig.start_pass()
             stopped_at = rig.wait_in_second_drawing(started_by)
             asked = time.monotonic()
@@ -117,12 +132,14 @@ class BusyStopTest(unittest.TestCase):
             took = time.monotonic() - asked
             # A figure, not a bound: the simulator's redraw or export runs to its end first.
             print("%s: from Esc to the button reading %s again: %.2f s (redraws %d ms, exports %d ms)"
-                  % (name, CAPTURE_CAPTION, took, REDRAW_MS, EXPORT_MS))
+                  % (name, CAPTURE_CAPTION, took, redraw_ms, EXPORT_MS))
             s.screenshot("after_stop")
             self.assert_left_clean(rig, stopped_at)
+            self.assert_pressed_during_the_block(rig, stopped_at)
 
     def test_esc_during_a_redraw(self):
-        self.esc_during("busy_stop_redraw", lambda text: text.startswith("\u0003ZOOM ") and "PRE" not in text)
+        self.esc_during("busy_stop_redraw", lambda text: text.startswith("\u0003ZOOM ") and "PRE" not in text,
+                        LONG_REDRAW_MS)
 
     def test_esc_during_an_export(self):
         self.esc_during("busy_stop_export", lambda text: text.startswith("DXFOUT"))
@@ -133,11 +150,7 @@ class BusyStopTest(unittest.TestCase):
             rig = BusyRig(s)
             rig.start_pass()
             stopped_at = rig.wait_in_second_drawing(lambda text: text.startswith("\u0003ZOOM ") and "PRE" not in text)
-            info = s.drv1("window-info", rig.hwnd)
-            frame = info["client"]["left"] - info["rect"]["left"]
-            caption_top = info["rect"]["top"] + frame
-            caption_height = info["client"]["top"] - caption_top
-            s.drv1("click-at", info["client"]["right"] - caption_height // 2 - 2, caption_top + caption_height // 2)
+            s.click_close_box(rig.hwnd)
             s.drv1("wait-gone", rig.hwnd, "--timeout-ms", int(pass_timeout(1) * 1000))
             self.assertEqual(rig.app.wait(), 0)
             self.assert_left_clean(rig, stopped_at, answering=False)
@@ -186,9 +199,15 @@ class RecaptureAfterStopTest(unittest.TestCase):
             x, y = rig.cell_origin(col, row)
             self.assertEqual(s.pixels([(x + 120, y + 94)])[0], WHITE)
             grid = rig.grid()
+            before = len(rig.events())
             context_menu.choose(s, grid["hwnd"], "再キャプチャ", col * 241 + 120, row * 189 + 94)
-            s.poll(lambda: s.pixels([(x + 120, y + 94)])[0] != WHITE and rig.caption() == CAPTURE_CAPTION,
-                   timeout=pass_timeout(1), what="the re-captured thumbnail in the empty cell")
+            # The button reads "キャプチャ" before the re-capture starts too: its zoom back in
+            # the simulator's log comes first.
+            s.poll(lambda: "\u0003ZOOM PRE\r" in [e.get("text") for e in rig.events()[before:]],
+                   timeout=pass_timeout(1), what="the re-capture's zoom back")
+            rig.wait_for_the_end()
+            picture = s.wait_still(*rig.thumbnail_area(col, row), "recaptured_cell")
+            self.assertTrue(any(p != WHITE for line in picture for p in line), "the cell is still empty")
             s.screenshot("after_recapture")
             # Its sheet number stays as the stopped pass left it (none), the list unchanged.
             self.assertEqual([i["text"] for i in rig.combo()["items"]], items)

@@ -45,6 +45,9 @@ class MainWindowTest(SharedSession, unittest.TestCase):
         gx, gy = grid["client"]["left"], grid["client"]["top"]
         gw = grid["client"]["right"] - gx
         gh = grid["client"]["bottom"] - gy
+        # Read once the grid has painted what it shows now (after a resize, the new area).
+        self.s.ping(self.main["hwnd"], 10000)
+        self.s.wait_still(gx, gy, min(gw, 3 * PITCH_X), min(gh, 2 * PITCH_Y + 21), label + "_painted")
         cells = [p for c in range(2) for r in range(2) for p in inside_cell_points(c, r)]
         lines = [(CELL_W, 94), (CELL_W + PITCH_X, 94), (CELL_W, PITCH_Y + 94), (CELL_W + PITCH_X, PITCH_Y + 94),
                  (120, CELL_H), (120, CELL_H + PITCH_Y), (PITCH_X + 120, CELL_H), (PITCH_X + 120, CELL_H + PITCH_Y)]

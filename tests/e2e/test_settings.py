@@ -251,7 +251,7 @@ class DialogTest(SettingsCase):
                 if how == "cancel":
                     session.drv1("click", self.child(session, dialog, "キャンセル")["hwnd"], 10, 10)
                 else:
-                    session.drv1("close", dialog["hwnd"])
+                    session.click_close_box(dialog["hwnd"])
                 session.drv1("wait-gone", dialog["hwnd"], "--timeout-ms", 10000)
             self.close_program(session, program, main_window)
             values = ini_values(self.ini)

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input.h"
@@ -121,14 +122,26 @@ int CmdMenuItems(const Args& a) {
 
 int CmdMenuMatch(const Args& a) {
   HWND popup = FindPopupMenu(TimeoutMs(a, 5000));
-  Sleep(100);  // let it finish painting
   RECT theirs{};
   GetWindowRect(popup, &theirs);
-  Image actual = GrabScreen(theirs.left, theirs.top, theirs.right - theirs.left, theirs.bottom - theirs.top);
+  // The menu is taken once two pictures in a row agree: it has finished painting.
+  auto grab = [&] { return GrabScreen(theirs.left, theirs.top, theirs.right - theirs.left, theirs.bottom - theirs.top); };
+  Image actual = grab();
+  for (DWORD start = GetTickCount();;) {
+    Sleep(100);
+    Image again = grab();
+    if (again.bits == actual.bits) break;
+    actual = std::move(again);
+    if (GetTickCount() - start >= 10000) Fail("their menu kept changing for 10 s");
+  }
   SetForegroundWindow(GetAncestor(popup, GA_ROOT));
   SendKey(VK_ESCAPE);
+  // Left open, their menu would cover what the next check reads.
   DWORD start = GetTickCount();
-  while (IsWindow(popup) && IsWindowVisible(popup) && GetTickCount() - start < 3000) Sleep(20);
+  while (IsWindow(popup) && IsWindowVisible(popup)) {
+    if (GetTickCount() - start >= 10000) Fail("their menu did not close on Esc within 10 s");
+    Sleep(20);
+  }
 
   WNDCLASSW wc{};
   wc.lpfnWndProc = DefWindowProcW;

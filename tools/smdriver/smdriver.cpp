@@ -43,7 +43,7 @@ const Command kCommands[] = {
     {L"resize", CmdResize, "H W H"},
     {L"set-pos", CmdSetPos, "H X Y"},
     {L"foreground", CmdForeground, "[H]"},
-    {L"send-copydata", CmdSendCopyData, "H DWDATA TEXT"},
+    {L"send-copydata", CmdSendCopyData, "H DWDATA TEXT [--timeout-ms N]"},
     {L"mdi-active", CmdMdiActive, "MDICLIENT"},
     {L"mdi-activate", CmdMdiActivate, "MDICLIENT CHILD"},
     // input

@@ -148,7 +148,11 @@ void App::BlockWhileBusy() {
   // back to its message loop until the work is done: sends wait, WM_NULL is not answered,
   // and after 5 s the system takes the program for hung.
   if (InSendMessage()) ReplyMessage(TRUE);
-  log_.Write("blocked", JsonLine().Num("ms", static_cast<long long>(busy_.Remaining(GetTickCount64()))));
+  // `tick` on the system's clock of input messages, so a key's `input_tick` tells whether it
+  // was pressed during the block.
+  log_.Write("blocked", JsonLine()
+                            .Num("ms", static_cast<long long>(busy_.Remaining(GetTickCount64())))
+                            .Num("tick", static_cast<long long>(GetTickCount())));
   for (std::uint64_t left = busy_.Remaining(GetTickCount64()); left > 0; left = busy_.Remaining(GetTickCount64())) {
     Sleep(static_cast<DWORD>(left));
   }
@@ -182,7 +186,7 @@ void App::WorkDone() {
                              .Bool("ok", ok)
                              .Num("error", ok ? 0 : GetLastError()));
   }
-  log_.Write("idle");
+  log_.Write("idle", JsonLine().Num("tick", static_cast<long long>(GetTickCount())));
   UpdateTextControls();
 }
 

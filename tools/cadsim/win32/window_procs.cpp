@@ -101,6 +101,7 @@ bool App::OnKeyMessage(const MSG& msg) {
   line.Str("kind", kind).Num("code", static_cast<long long>(msg.wParam));
   if (character) line.Str("text", WString(1, static_cast<char16_t>(msg.wParam)));
   line.Handle("hwnd", msg.hwnd).Str("window", WindowRole(msg.hwnd)).Num("repeat", static_cast<long long>(msg.lParam & 0xFFFF));
+  line.Num("input_tick", static_cast<long long>(msg.time));
   log_.Write("key", line);
   if (msg.message != WM_CHAR) return false;  // key-downs go on to TranslateMessage, which makes the WM_CHAR
   // Whichever of its windows has the keyboard, what is typed goes to the command line.
