@@ -1,7 +1,8 @@
 """A stop against a CAD program that blocks while it works, as a real one does
-(cadsim --busy-blocks): Esc during a redraw or an export, or a click on the close box,
-leaves the simulator as a complete pass would (FILEDIA 1, every zoom taken back, the
-previous drawing active), never hands it the Esc, and Sheetmosaic answers again. Where
+(cadsim --busy-blocks): Esc during a redraw or an export, a click on the close box, or
+Alt+F4 in Sheetmosaic, leaves the simulator as a complete pass would (FILEDIA 1, every
+zoom taken back, the previous drawing active), never hands it the Esc, and Sheetmosaic
+answers again. Where
 another program holds Esc as its hot key, Esc still stops the pass (read from the key
 state). A cell that a stop left empty is filled by "再キャプチャ"."""
 import os
@@ -144,13 +145,13 @@ class BusyStopTest(unittest.TestCase):
     def test_esc_during_an_export(self):
         self.esc_during("busy_stop_export", lambda text: text.startswith("DXFOUT"))
 
-    def test_close_box_during_a_pass(self):
-        with Session("busy_stop_close") as s:
+    def closed_during_a_pass(self, name, close, redraw_ms=REDRAW_MS):
+        with Session(name) as s:
             self.s = s
-            rig = BusyRig(s)
+            rig = BusyRig(s, redraw_ms=redraw_ms)
             rig.start_pass()
             stopped_at = rig.wait_in_second_drawing(lambda text: text.startswith("\u0003ZOOM ") and "PRE" not in text)
-            s.click_close_box(rig.hwnd)
+            close(s, rig)
             s.drv1("wait-gone", rig.hwnd, "--timeout-ms", int(pass_timeout(1) * 1000))
             self.assertEqual(rig.app.wait(), 0)
             self.assert_left_clean(rig, stopped_at, answering=False)
@@ -159,6 +160,15 @@ class BusyStopTest(unittest.TestCase):
             with open(os.path.join(rig.app_dir, "Sheetmosaic.ini"), "rb") as f:
                 written = f.read()
             self.assertIn("SyncFlag", written.decode("utf-16" if written[:2] in (b"\xff\xfe", b"\xfe\xff") else "utf-8"))
+
+    def test_close_box_during_a_pass(self):
+        self.closed_during_a_pass("busy_stop_close", lambda s, rig: s.click_close_box(rig.hwnd))
+
+    def test_alt_f4_in_sheetmosaic_during_a_pass(self):
+        # The drafter brings Sheetmosaic to the front while the simulator redraws, and
+        # presses Alt+F4 there.
+        self.closed_during_a_pass("busy_stop_alt_f4", lambda s, rig: s.drv1("key", "--hwnd", rig.hwnd, "--alt", "F4"),
+                                  LONG_REDRAW_MS)
 
 
 class HotKeyTakenTest(unittest.TestCase):

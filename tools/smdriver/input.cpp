@@ -62,6 +62,14 @@ void SendKey(WORD vk) {
   SendInput(2, in, sizeof in[0]);
 }
 
+void SendKeyHalf(WORD vk, bool release) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &in, sizeof in);
+}
+
 int CmdClick(const Args& a, DWORD down, DWORD up, int times) {
   HWND wnd = ParseHwnd(a.At(0, "HWND"));
   int x = static_cast<int>(ParseInt(a.At(1, "X"), "X")), y = static_cast<int>(ParseInt(a.At(2, "Y"), "Y"));
@@ -71,14 +79,7 @@ int CmdClick(const Args& a, DWORD down, DWORD up, int times) {
   Sleep(30);
   // --shift: Shift is held down around the clicks, as a user's Shift+click.
   const bool shift = a.Has(L"--shift");
-  auto shiftKey = [](bool release) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = VK_SHIFT;
-    in.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &in, sizeof in);
-  };
-  if (shift) shiftKey(false);
+  if (shift) SendKeyHalf(VK_SHIFT, false);
   for (int i = 0; i < times; ++i) {
     SendMouse(down, pt);
     SendMouse(up, pt);
@@ -87,7 +88,7 @@ int CmdClick(const Args& a, DWORD down, DWORD up, int times) {
     // Held well past the click: a program busy elsewhere takes the click late, and must
     // still see Shift down when it does.
     Sleep(2000);
-    shiftKey(true);
+    SendKeyHalf(VK_SHIFT, true);
   }
   Emit(Json().Num("hwnd", HwndNum(wnd)).Num("screen_x", pt.x).Num("screen_y", pt.y).Text());
   return 0;
@@ -113,17 +114,22 @@ int CmdMove(const Args& a) {
 }
 
 int CmdKey(const Args& a) {
-  if (a.Has(L"--hwnd")) ForegroundOf(ParseHwnd(a.Opt(L"--hwnd")));
+  if (a.positional.empty()) Fail("key needs at least one VK");
+  if (a.Has(L"--hwnd")) RequireForeground(ParseHwnd(a.Opt(L"--hwnd")));
+  // --alt: Alt is held down around the keys, as a user's Alt+F4.
+  const bool alt = a.Has(L"--alt");
+  if (alt) SendKeyHalf(VK_MENU, false);
   for (const auto& name : a.positional) {
     SendKey(VirtualKey(name));
     Sleep(20);
   }
+  if (alt) SendKeyHalf(VK_MENU, true);
   Emit(Json().Num("keys", static_cast<long long>(a.positional.size())).Text());
   return 0;
 }
 
 int CmdType(const Args& a) {
-  if (a.Has(L"--hwnd")) ForegroundOf(ParseHwnd(a.Opt(L"--hwnd")));
+  if (a.Has(L"--hwnd")) RequireForeground(ParseHwnd(a.Opt(L"--hwnd")));
   long long typed = 0;
   for (const auto& text : a.positional) {
     std::vector<INPUT> in;

@@ -6,7 +6,11 @@
 
 namespace smdriver {
 
+// A key pressed and released.
 void SendKey(WORD vk);
+
+// Only the key's down (release false) or its up, for a key held around others.
+void SendKeyHalf(WORD vk, bool release);
 
 int CmdClick(const Args& a, DWORD down, DWORD up, int times);
 

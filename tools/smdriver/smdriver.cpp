@@ -55,7 +55,7 @@ const Command kCommands[] = {
      "H X Y [--no-foreground] [--shift]"},
     {L"click-at", CmdClickAt, "X Y"},
     {L"move", CmdMove, "H X Y"},
-    {L"key", CmdKey, "[--hwnd H] VK..."},
+    {L"key", CmdKey, "[--hwnd H] [--alt] VK..."},
     {L"type", CmdType, "[--hwnd H] TEXT..."},
     {L"cursor", CmdCursor, ""},
     {L"hold-hotkey", CmdHoldHotkey, "VK"},

@@ -79,12 +79,20 @@ LRESULT SendBounded(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   return static_cast<LRESULT>(result);
 }
 
-void ForegroundOf(HWND wnd) {
+bool ForegroundOf(HWND wnd, DWORD timeout_ms) {
   HWND top = GetAncestor(wnd, GA_ROOT);
-  if (top && GetForegroundWindow() != top) {
-    SetForegroundWindow(top);
-    for (int i = 0; i < 20 && GetForegroundWindow() != top; ++i) Sleep(25);
+  if (!top) return false;
+  if (GetForegroundWindow() == top) return true;
+  SetForegroundWindow(top);
+  for (DWORD start = GetTickCount(); GetForegroundWindow() != top;) {
+    if (GetTickCount() - start >= timeout_ms) return false;
+    Sleep(25);
   }
+  return true;
+}
+
+void RequireForeground(HWND wnd) {
+  if (!ForegroundOf(wnd, 5000)) Fail("the window did not get the foreground within 5000 ms");
 }
 
 }  // namespace smdriver

@@ -27,6 +27,12 @@ std::vector<HWND> Descendants(HWND parent);
 
 LRESULT SendBounded(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
 
-void ForegroundOf(HWND wnd);
+// Brings the window's top-level window to the foreground; true once it is there, false
+// when it is not within timeout_ms.
+bool ForegroundOf(HWND wnd, DWORD timeout_ms = 500);
+
+// The same for input meant for that window only: fails the command when the window does
+// not get the foreground, since the input would reach another program.
+void RequireForeground(HWND wnd);
 
 }  // namespace smdriver

@@ -13,11 +13,13 @@ bool IsInput(UINT msg) {
 bool IsClientMouse(UINT msg) { return msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST; }
 
 // The close box and Alt+F4 still reach the window: closing it is how a user ends the
-// busy work along with the program.
+// busy work along with the program. The window's default handling of Alt+F4 posts an
+// SC_CLOSE system command, which has to come through as well.
 bool IsCloseRequest(const MSG& msg) {
   const bool closeBox = (msg.message == WM_NCLBUTTONDOWN || msg.message == WM_NCLBUTTONUP) && msg.wParam == HTCLOSE;
   const bool altF4 = msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4;
-  return closeBox || altF4;
+  const bool closeCommand = msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_CLOSE;
+  return closeBox || altF4 || closeCommand;
 }
 
 }  // namespace
