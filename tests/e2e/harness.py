@@ -427,6 +427,21 @@ class Session:
         flat = [str(v) for p in points for v in p]
         return [(p["r"], p["g"], p["b"]) for p in self.drv1("pixels", *flat)["pixels"]]
 
+    def wait_for_clipboard(self, expected, what, timeout=30):
+        """Waits until the clipboard's text is `expected`; returns what smdriver read of it
+        (`unicode`, `text`). A wait that fails says what the clipboard held last."""
+        last = {}
+
+        def holds():
+            last.update(self.drv1("clipboard"))
+            return last["text"] == expected
+
+        try:
+            self.poll(holds, timeout=timeout, what=what)
+        except AssertionError as e:
+            raise AssertionError("%s; it holds %r" % (e, last)) from None
+        return last
+
     def click_close_box(self, hwnd):
         """Clicks the close box of a top-level window, as a user does: the click takes its
         turn behind the input before it (a posted WM_CLOSE would overtake that)."""

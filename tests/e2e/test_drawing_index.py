@@ -107,17 +107,7 @@ class DrawingIndexTest(SharedSession, unittest.TestCase):
     def test_2_copied_list_has_a_column_per_tag(self):
         self.s.drv1("move", self.grid["hwnd"], 120, 94)
         self.choose("一覧をコピー")
-        expected = copied_text(TEXT_ORDER)
-        last = {}
-
-        def copied():
-            last.update(self.s.drv1("clipboard"))
-            return last["text"] == expected
-
-        try:
-            self.s.poll(copied, timeout=30, what="the list on the clipboard")
-        except AssertionError as e:
-            raise AssertionError("%s; it holds %r" % (e, last)) from None
+        self.s.wait_for_clipboard(copied_text(TEXT_ORDER), "the list on the clipboard")
 
     def test_3_saved_csv_reads_back_byte_for_byte(self):
         path = os.path.join(self.s.artifacts, "list.csv")

@@ -78,17 +78,8 @@ class GridKeysTest(SharedSession, unittest.TestCase):
                     "A-101\tA-101.dwg\t重複\r\n"
                     "A-101\tZ-999.dwg\t重複\r\n"
                     "A-102\tA-102.dwg\r\n")
-        last = {}
-
-        def copied():
-            last.update(self.s.drv1("clipboard"))
-            return last["text"] == expected
-
-        try:
-            self.s.poll(copied, timeout=30, what="the sheet list on the clipboard")
-        except AssertionError as e:
-            raise AssertionError("%s; it holds %r" % (e, last)) from None
-        self.assertTrue(last["unicode"])
+        copied = self.s.wait_for_clipboard(expected, "the sheet list on the clipboard")
+        self.assertTrue(copied["unicode"])
 
     def type_prefix(self, text):
         """Types `text` as a prefix of its own: once a second has passed since the last
