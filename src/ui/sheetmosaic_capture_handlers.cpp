@@ -48,11 +48,12 @@ void TForm2::SpeedButton1Click() {
   }
   WaitCursor busy;
   CaptureContext ctx = CaptureContextFor();
-  // Shift+"キャプチャ" captures every drawing, whatever the cache says. The thread's key
-  // state alone can miss a Shift that is down: it changes only with the keyboard messages
-  // this thread has taken, and the key may have gone to another window (seen under Wine
-  // with the click taken at once); the keyboard's own state is asked as well.
-  ctx.captureAll = GetKeyState(VK_SHIFT) < 0 || GetAsyncKeyState(VK_SHIFT) < 0;
+  // Shift+"キャプチャ" captures every drawing, whatever the cache says. The click's own
+  // messages say whether Shift was down at that moment; the key states asked here and now
+  // can miss it: the thread's changes only with the keyboard messages this thread takes
+  // (the key may have gone to the CAD program, which often has the keyboard), and the
+  // keyboard's own state may have moved on before the click is handled.
+  ctx.captureAll = SpeedButton1.ClickedWithShift();
   notCheckedYet_.clear();
   RunCapturePass(ctx);
   DrawGrid1.Invalidate();

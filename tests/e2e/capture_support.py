@@ -225,13 +225,14 @@ class CaptureRig:
         assert grid is not None, "no grid"
         return grid
 
-    def capture(self, expected_items, timeout=None, shift=False, foreground=True):
-        """Presses "キャプチャ" (with Shift held when `shift`; with the keyboard left where it
-        is unless `foreground`) and waits until the pass over `expected_items` drawings is
-        over and painted; returns its PassLog (also kept as `last_pass`)."""
+    def capture(self, expected_items, timeout=None, shift=False, shift_ms=None, foreground=True):
+        """Presses "キャプチャ" (with Shift held when `shift`, for `shift_ms` after the click
+        where given; with the keyboard left where it is unless `foreground`) and waits until
+        the pass over `expected_items` drawings is over and painted; returns its PassLog
+        (also kept as `last_pass`)."""
         before = len(self.events())
-        self.s.drv1("click", self.hwnd, *CAPTURE_BUTTON, *(["--shift"] if shift else []),
-                    *([] if foreground else ["--no-foreground"]))
+        shift_args = (["--shift"] + ([] if shift_ms is None else ["--shift-ms", shift_ms])) if shift else []
+        self.s.drv1("click", self.hwnd, *CAPTURE_BUTTON, *shift_args, *([] if foreground else ["--no-foreground"]))
 
         def pass_over():
             log = PassLog(self.events()[before:])

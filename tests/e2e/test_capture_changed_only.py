@@ -101,14 +101,18 @@ class ChangedOnlyCaptureTest(SharedSession, unittest.TestCase):
         x, y = self.rig.cell_origin((current + 1) % 4 % 3, (current + 1) % 4 // 3)
         self.assertEqual(self.s.pixels([(x + 200, y + 10)])[0], (128, 128, 128))
 
-    def test_5_shift_held_while_the_cad_program_has_the_keyboard_still_captures_everything(self):
+    def test_5_shift_click_while_the_cad_program_has_the_keyboard_captures_everything(self):
         # A drafter holds Shift while the CAD program has the keyboard and clicks "キャプチャ":
-        # the key went to the CAD program's thread, the click to Sheetmosaic.
-        self.s.drv1("foreground", self.rig.ready["frame"])
-        self.s.poll(lambda: self.s.drv1("foreground")["hwnd"] == self.rig.ready["frame"], timeout=30,
-                    what="the simulator in the foreground")
-        log = self.rig.capture(expected_items=4, shift=True, foreground=False)
-        self.assertEqual(zoomed(log), ["A-101.dwg", "A-102.dwg", "A-103.dwg", "J-101.dwg"])
+        # the key goes to the CAD program's thread, the click to Sheetmosaic. Held on after
+        # the click, or let go at once (then Shift is up before Sheetmosaic takes the click:
+        # only the click's own message still says it was down).
+        for shift_ms in (2000, 0):
+            with self.subTest(shift_ms=shift_ms):
+                self.s.drv1("foreground", self.rig.ready["frame"])
+                self.s.poll(lambda: self.s.drv1("foreground")["hwnd"] == self.rig.ready["frame"], timeout=30,
+                            what="the simulator in the foreground")
+                log = self.rig.capture(expected_items=4, shift=True, shift_ms=shift_ms, foreground=False)
+                self.assertEqual(zoomed(log), ["A-101.dwg", "A-102.dwg", "A-103.dwg", "J-101.dwg"])
 
 
 if __name__ == "__main__":

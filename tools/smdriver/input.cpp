@@ -77,17 +77,18 @@ int CmdClick(const Args& a, DWORD down, DWORD up, int times) {
   POINT pt = ClientPointToScreen(wnd, x, y);
   MovePointer(pt);
   Sleep(30);
-  // --shift: Shift is held down around the clicks, as a user's Shift+click.
+  // --shift: Shift is held down around the clicks, as a user's Shift+click; by default
+  // well past them (a program busy elsewhere takes the click late), with --shift-ms N for
+  // N ms (0: released right after the click, as a quick hand does).
   const bool shift = a.Has(L"--shift");
+  const DWORD shiftMs = a.Has(L"--shift-ms") ? static_cast<DWORD>(ParseInt(a.Opt(L"--shift-ms"), "--shift-ms")) : 2000;
   if (shift) SendKeyHalf(VK_SHIFT, false);
   for (int i = 0; i < times; ++i) {
     SendMouse(down, pt);
     SendMouse(up, pt);
   }
   if (shift) {
-    // Held well past the click: a program busy elsewhere takes the click late, and must
-    // still see Shift down when it does.
-    Sleep(2000);
+    if (shiftMs > 0) Sleep(shiftMs);
     SendKeyHalf(VK_SHIFT, true);
   }
   Emit(Json().Num("hwnd", HwndNum(wnd)).Num("screen_x", pt.x).Num("screen_y", pt.y).Text());

@@ -61,6 +61,7 @@ LRESULT SpeedButton::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       pressed_ = inside_ = true;
+      shiftAtPress_ = (wp & MK_SHIFT) != 0;
       SetCapture(Handle());
       Invalidate();
       return 0;
@@ -73,6 +74,7 @@ LRESULT SpeedButton::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONUP: {
       if (!pressed_) return 0;
       const bool click = PointerInside(lp);
+      clickedWithShift_ = shiftAtPress_ || (wp & MK_SHIFT) != 0;
       pressed_ = inside_ = false;
       ReleaseCapture();
       Invalidate();

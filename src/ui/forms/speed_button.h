@@ -11,6 +11,10 @@ class SpeedButton : public Window {
   void Create(Window& parent, const DesignRect& bounds, const WString& caption);
   void SetCaption(const WString& caption);
   WString Caption() const { return Text(); }
+  // Shift was down at the press or the release of the last click, as the click's own mouse
+  // messages carry it (MK_SHIFT): the state at the moment of the click, however late the
+  // click is handled and whichever window had the keyboard.
+  bool ClickedWithShift() const { return clickedWithShift_; }
 
   Event<> OnClick;
 
@@ -23,6 +27,8 @@ class SpeedButton : public Window {
 
   bool pressed_ = false;   // the left button went down on it and is still held
   bool inside_ = false;    // the pointer is over it while pressed
+  bool shiftAtPress_ = false;
+  bool clickedWithShift_ = false;
 };
 
 }  // namespace sm::forms
