@@ -2,9 +2,8 @@
 (cadsim --busy-blocks): Esc during a redraw or an export, a click on the close box, or
 Alt+F4 in Sheetmosaic, leaves the simulator as a complete pass would (FILEDIA 1, every
 zoom taken back, the previous drawing active), never hands it the Esc, and Sheetmosaic
-answers again. Where
-another program holds Esc as its hot key, Esc still stops the pass (read from the key
-state). A cell that a stop left empty is filled by "再キャプチャ"."""
+answers again. Where another program holds Esc as its hot key, Esc still stops the pass
+(read from the key state). A cell that a stop left empty is filled by "再キャプチャ"."""
 import os
 import re
 import subprocess
