@@ -231,8 +231,12 @@ class CaptureRig:
         the pass over `expected_items` drawings is over and painted; returns its PassLog
         (also kept as `last_pass`)."""
         before = len(self.events())
-        shift_args = (["--shift"] + ([] if shift_ms is None else ["--shift-ms", shift_ms])) if shift else []
-        self.s.drv1("click", self.hwnd, *CAPTURE_BUTTON, *shift_args, *([] if foreground else ["--no-foreground"]))
+        options = []
+        if shift:
+            options += ["--shift"] + ([] if shift_ms is None else ["--shift-ms", shift_ms])
+        if not foreground:
+            options.append("--no-foreground")
+        self.s.drv1("click", self.hwnd, *CAPTURE_BUTTON, *options)
 
         def pass_over():
             log = PassLog(self.events()[before:])

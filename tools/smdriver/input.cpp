@@ -52,21 +52,23 @@ WORD VirtualKey(const std::wstring& name) {
   return static_cast<WORD>(ParseInt(name, "VK"));
 }
 
-}  // namespace
-
-void SendKey(WORD vk) {
-  INPUT in[2] = {};
-  in[0].type = in[1].type = INPUT_KEYBOARD;
-  in[0].ki.wVk = in[1].ki.wVk = vk;
-  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, in, sizeof in[0]);
-}
-
-void SendKeyHalf(WORD vk, bool release) {
+INPUT KeyInput(WORD vk, bool release) {
   INPUT in{};
   in.type = INPUT_KEYBOARD;
   in.ki.wVk = vk;
   in.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
+  return in;
+}
+
+}  // namespace
+
+void SendKey(WORD vk) {
+  INPUT in[2] = {KeyInput(vk, false), KeyInput(vk, true)};
+  SendInput(2, in, sizeof in[0]);
+}
+
+void SendKeyHalf(WORD vk, bool release) {
+  INPUT in = KeyInput(vk, release);
   SendInput(1, &in, sizeof in);
 }
 
