@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/command_run_rules.h"
 #include "core/ini_document.h"
 #include "core/int_rule.h"
 #include "core/files.h"
@@ -38,6 +39,13 @@ void ReadFlag(const IniDocument& doc, WStringView section, WStringView key, bool
 void ReadSortMode(const IniDocument& doc, SheetSortMode& into) {
   if (auto value = doc.Get(kVornshot, u"SortMode")) {
     if (auto number = ParseInteger(*value)) SortModeFromNumber(*number, into);
+  }
+}
+
+// A value outside what a command may take (see ValidCommandTimeout) keeps the default.
+void ReadCommandTimeout(const IniDocument& doc, std::int32_t& into) {
+  if (auto value = doc.Get(kVornshot, u"CommandTimeoutSec")) {
+    if (auto number = ParseInteger(*value); number && ValidCommandTimeout(*number)) into = *number;
   }
 }
 
@@ -96,6 +104,7 @@ void LoadSettings(Files& files, const WString& path, FormBounds& form, std::int3
   ReadText(doc, kVornshot, u"IndexAttNames", shot.IndexAttNames);
   ReadSortMode(doc, shot.SortMode);
   ReadText(doc, kVornshot, u"DisciplineOrder", shot.DisciplineOrder);
+  ReadCommandTimeout(doc, shot.CommandTimeoutSec);
   ReadText(doc, kVorn, u"LispFileName", fields.LspFileName);
   ReadText(doc, kVorn, u"LispCmdName", fields.LspCmdName);
   ReadText(doc, kVorn, u"LispCommand", fields.LspCommand);
@@ -127,6 +136,7 @@ SaveResult SaveSettings(Files& files, const WString& path, const WindowBounds& b
       {kVornshot, u"IndexAttNames", shot.IndexAttNames},
       {kVornshot, u"SortMode", IntegerText(static_cast<std::int32_t>(shot.SortMode))},
       {kVornshot, u"DisciplineOrder", shot.DisciplineOrder},
+      {kVornshot, u"CommandTimeoutSec", IntegerText(shot.CommandTimeoutSec)},
       {kVorn, u"LispFileName", fields.LspFileName},
       {kVorn, u"LispCmdName", fields.LspCmdName},
       {kVorn, u"LispCommand", fields.LspCommand},

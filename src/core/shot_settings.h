@@ -25,6 +25,8 @@ struct ShotSettings {
   WString IndexAttNames;
   SheetSortMode SortMode = SheetSortMode::Text;
   WString DisciplineOrder = kDefaultDisciplineOrder;
+  // How long the command of a command run may take per drawing, in seconds from its Enter.
+  std::int32_t CommandTimeoutSec = 120;
 };
 
 }  // namespace sm

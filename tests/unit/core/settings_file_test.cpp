@@ -199,7 +199,7 @@ TEST(SaveSettings, FileFromNothingHasEveryKeyInOrder) {
   shot.SyncFlag = true;
   const auto result = SaveSettings(files, kPath, {-8, 1341, 763, 546}, shot, SampleFields());
   ASSERT_TRUE(result.ok);
-  EXPECT_EQ(files.replaceCalls, 21);  // one replacement per key
+  EXPECT_EQ(files.replaceCalls, 22);  // one replacement per key
   EXPECT_EQ(files.files[kPath].substr(0, 2), "\xFF\xFE");
   EXPECT_EQ(files.Text(),
             u"[Form]\r\nTop=-8\r\nLeft=1341\r\nWidth=763\r\nHeight=546\r\n"
@@ -207,7 +207,8 @@ TEST(SaveSettings, FileFromNothingHasEveryKeyInOrder) {
             u"AttFlag1=0\r\nAttFlag2=1\r\nActiveFlag=1\r\n"
             u"LispFileName=c:\\x.lsp\r\nLispCmdName=実行\r\nLispCommand=(x)\r\n"
             u"\r\n[Vornshot]\r\nCmtDispFlag=1\r\nCmtGetFlag=1\r\nSyncFlag=1\r\nChangedOnlyFlag=0\r\n"
-            u"IndexAttNames=\r\nSortMode=0\r\nDisciplineOrder=G,H,V,B,C,L,S,A,I,Q,F,P,D,M,E,W,T,R,X,Z,O\r\n");
+            u"IndexAttNames=\r\nSortMode=0\r\nDisciplineOrder=G,H,V,B,C,L,S,A,I,Q,F,P,D,M,E,W,T,R,X,Z,O\r\n"
+            u"CommandTimeoutSec=120\r\n");
 }
 
 TEST(SaveSettings, RoundTripRestoresEveryStoredSetting) {
@@ -221,6 +222,7 @@ TEST(SaveSettings, RoundTripRestoresEveryStoredSetting) {
   shot.IndexAttNames = u"ZTITLE, 改訂";
   shot.SortMode = SheetSortMode::Discipline;
   shot.DisciplineOrder = u"A,S";
+  shot.CommandTimeoutSec = 45;
   shot.BmpWidth = 300;  // not stored
   const FormFields saved = SampleFields();
   ASSERT_TRUE(SaveSettings(files, kPath, {20, 30, 800, 600}, shot, saved).ok);
@@ -247,6 +249,7 @@ TEST(SaveSettings, RoundTripRestoresEveryStoredSetting) {
   EXPECT_EQ(shot2.IndexAttNames, u"ZTITLE, 改訂");
   EXPECT_EQ(shot2.SortMode, SheetSortMode::Discipline);
   EXPECT_EQ(shot2.DisciplineOrder, u"A,S");
+  EXPECT_EQ(shot2.CommandTimeoutSec, 45);
   EXPECT_EQ(shot2.BmpWidth, 240);
   // The variants do not choose the active pair at start-up.
   EXPECT_EQ(fields.BlkName, u"TITLE");
@@ -275,6 +278,22 @@ INSTANTIATE_TEST_SUITE_P(Table, SortModeValueTest,
                                          SortModeCase{"2", SheetSortMode::Discipline},
                                          SortModeCase{"3", SheetSortMode::Text}, SortModeCase{"-1", SheetSortMode::Text},
                                          SortModeCase{"x", SheetSortMode::Text}, SortModeCase{"", SheetSortMode::Text}));
+
+// A bound the command could never meet, or one that is no number, keeps the default.
+TEST(LoadSettings, CommandTimeoutTakesOnlyAUsableBound) {
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"1", 1}, {"600", 600}, {"86400", 86400}, {"0", 120}, {"-3", 120}, {"86401", 120}, {"abc", 120}, {"", 120},
+  };
+  for (const auto& [value, expected] : cases) {
+    MemoryFiles files;
+    files.PutUtf8(std::string("[Vornshot]\nCommandTimeoutSec=") + value + "\n");
+    FormBoundsRecorder form;
+    ShotSettings shot;
+    FormFields fields;
+    LoadSettings(files, kPath, form, 1920, 1080, {}, shot, fields);
+    EXPECT_EQ(shot.CommandTimeoutSec, expected) << value;
+  }
+}
 
 TEST(LoadSettings, AFileWithoutTheIndexKeysKeepsTheirDefaults) {
   MemoryFiles files;
