@@ -6,6 +6,7 @@
 #include "capture/changed_only.h"
 #include "capture/drawing_listing.h"
 #include "capture/own_windows_out_of_grab.h"
+#include "capture/pass_activation.h"
 #include "capture/pass_clean_up.h"
 #include "capture/pass_stop.h"
 #include "core/capture_geometry.h"
@@ -61,12 +62,7 @@ struct CaptureRun {
 };
 
 // Activates a drawing for the pass; the wait after it stands in front of the zoom.
-void ActivateForCapture(CaptureRun& run, Hwnd child) {
-  auto& link = run.ctx.link;
-  run.ctx.os.windows.MdiActivate(link.MdiClientWnd, child);
-  run.left.busyBound = bound::kAfterActivationMs;
-  link.Pacing().AfterActivation(link.MdiClientWnd, child, run.stop);
-}
+void ActivateForCapture(CaptureRun& run, Hwnd child) { ActivateForPass(run.ctx, child, run.stop, run.left); }
 
 // The limits query and the two zooms that put the active drawing's limits into the grab
 // area, then the wait for the redraw. False when the stop came first and nothing was zoomed.
@@ -213,10 +209,7 @@ void RunCapturePass(CaptureContext& ctx) {
   auto& win = ctx.os.windows;
   auto& link = ctx.link;
   ReleaseThumbnails(ctx.DwgBitmaps);
-  if (link.FindAcadWnd() == 0) return;
-  if (win.IsIconic(link.AcadWnd)) win.RestoreMinimised(link.AcadWnd);
-  win.SetForegroundWindow(link.AcadWnd);
-  link.FindMdiClient();
+  if (!BringCadForPass(ctx)) return;
   link.FindViewWnd();
   const ViewRect view = ViewRectOf(link);
   const PacingScope pacing(link, ctx.settings.SyncFlag);

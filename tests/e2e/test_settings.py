@@ -22,7 +22,7 @@ ALL_KEYS = {
     "Vorn": ["BlkName1", "BlkName2", "AttName1", "AttName2", "AttFlag1", "AttFlag2", "ActiveFlag",
              "LispFileName", "LispCmdName", "LispCommand"],
     "Vornshot": ["CmtDispFlag", "CmtGetFlag", "SyncFlag", "ChangedOnlyFlag", "IndexAttNames", "SortMode",
-                 "DisciplineOrder"],
+                 "DisciplineOrder", "CommandTimeoutSec"],
 }
 
 
@@ -145,8 +145,9 @@ class FirstStartTest(SettingsCase):
             self.assertEqual([values["Vornshot", k] for k in ("CmtDispFlag", "CmtGetFlag", "SyncFlag",
                                                               "ChangedOnlyFlag")],
                              ["0", "1", "0", "0"])
-            self.assertEqual([values["Vornshot", k] for k in ("IndexAttNames", "SortMode", "DisciplineOrder")],
-                             ["", "0", "G,H,V,B,C,L,S,A,I,Q,F,P,D,M,E,W,T,R,X,Z,O"])
+            self.assertEqual([values["Vornshot", k] for k in ("IndexAttNames", "SortMode", "DisciplineOrder",
+                                                              "CommandTimeoutSec")],
+                             ["", "0", "G,H,V,B,C,L,S,A,I,Q,F,P,D,M,E,W,T,R,X,Z,O", "120"])
 
 
 class HandEditedFileTest(SettingsCase):
