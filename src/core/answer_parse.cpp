@@ -26,6 +26,31 @@ WString Between(char16_t open, char16_t close, WStringView text) {
 
 WString PromptValue(WStringView promptText) { return Between(u'<', u'>', promptText); }
 
+namespace {
+
+// A letter, digit or one of the characters that variable names hold besides them.
+bool IsNameUnit(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+         c == u'$';
+}
+
+}  // namespace
+
+WString PromptValueFor(WStringView varName, WStringView promptText) {
+  if (varName.empty()) return WString();
+  // Upper-casing ASCII letters keeps every position, so the value comes from the text as shown.
+  const WString name = UpperAscii(varName);
+  const WString upper = UpperAscii(promptText);
+  for (auto at = upper.rfind(name); at != WString::npos; at = at == 0 ? WString::npos : upper.rfind(name, at - 1)) {
+    const std::size_t end = at + name.size();
+    if ((at > 0 && IsNameUnit(upper[at - 1])) || (end < upper.size() && IsNameUnit(upper[end]))) continue;
+    WStringView rest = promptText.substr(end);
+    rest = rest.substr(0, rest.find_first_of(u"\r\n"));
+    return PromptValue(rest);
+  }
+  return WString();
+}
+
 WString HistoryValue(WStringView varName, WStringView historyText) {
   const WString after = TextAfterLast(varName, historyText);
   return Between(u'=', u'(', after);

@@ -21,7 +21,7 @@ bool ShowsAnswer(WStringView varName, WStringView cmdLine, WStringView history) 
   // that follows another name (the prompt of the query before, not yet cancelled) is not
   // this query's answer.
   const WString name = UpperAscii(varName);
-  return !PromptValue(TextAfterLast(name, UpperAscii(cmdLine))).empty() ||
+  return !PromptValueFor(name, cmdLine).empty() ||
          !HistoryValue(name, UpperAscii(LastLine(history))).empty();
 }
 

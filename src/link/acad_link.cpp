@@ -113,11 +113,19 @@ bool AcadLink::SendTypedAhead(WStringView cmdText) {
   return taken;
 }
 
+namespace {
+// The echo of a query, its answer and the cancel: an answer further up the history belongs
+// to an earlier query, perhaps of another drawing.
+constexpr std::size_t kAnswerLines = 4;
+}  // namespace
+
 WString AcadLink::GetSysVar(WStringView varName, StopCheck& stop) {
   if (!windows_.IsWindow(AcadWnd)) return WString();
   SendCommand(SysVarQuery(varName), stop);
   pacer_->UntilAnswered(varName, stop);
-  WString result = PromptValue(ReadCmdLine());
+  // Only this variable's prompt answers it: a prompt still open for the query before (its
+  // cancel not taken yet) shows another variable's value, whichever pacing waited.
+  WString result = PromptValueFor(varName, ReadCmdLine());
   // The cancel answers the prompt that the query left open, so it never waits for idle.
   if (!result.empty()) {
     SendTypedAhead(u"\003");
@@ -126,12 +134,8 @@ WString AcadLink::GetSysVar(WStringView varName, StopCheck& stop) {
   SendTypedAhead(u"\003");
   const WString history = ReadHistory();
   pacer_->UntilCancelled(stop);
-  return HistoryValue(varName, history);
+  return HistoryValue(varName, LastHistoryLines(history, kAnswerLines));
 }
-
-namespace {
-constexpr std::size_t kReadOnlyAnswerLines = 4;
-}  // namespace
 
 WString AcadLink::GetReadOnlyVarAnswer(WStringView varName, StopCheck& stop) {
   if (!windows_.IsWindow(AcadWnd)) return WString();
@@ -139,7 +143,7 @@ WString AcadLink::GetReadOnlyVarAnswer(WStringView varName, StopCheck& stop) {
   pacer_->UntilAnswered(varName, stop);
   SendTypedAhead(u"\003");
   // The echo of the query, its answer and the cancel: nothing further up is this answer.
-  WString answer = LastHistoryLines(ReadHistory(), kReadOnlyAnswerLines);
+  WString answer = LastHistoryLines(ReadHistory(), kAnswerLines);
   // Only an answer with the read-only mark shows that the query's command has ended; without
   // one the cancel may have a value prompt to close, and is waited for as any other.
   if (ReadOnlyAnswer(varName, answer))

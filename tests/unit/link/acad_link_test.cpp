@@ -5,6 +5,7 @@
 
 #include "core/answer_parse.h"
 #include "core/hung_tracker.h"
+#include "link/synced_pacer.h"
 #include "support/fake_cad.h"
 
 namespace sm {
@@ -198,16 +199,48 @@ INSTANTIATE_TEST_SUITE_P(
     AnswersInPromptOrHistory, GetSysVarTable,
     ::testing::Values(
         SysVarCase{"prompt", u"LIMMIN", u"LIMMIN value <0.0000,0.0000>:", u"", u"0.0000,0.0000", false},
-        SysVarCase{"blanks inside", u"LIMMAX", u"value < 420.0000,297.0000 >:", u"", u"420.0000,297.0000", false},
+        SysVarCase{"blanks inside", u"LIMMAX", u"LIMMAX value < 420.0000,297.0000 >:", u"", u"420.0000,297.0000",
+                   false},
+        // The prompt of another variable (the query before, not cancelled yet) answers nothing.
+        SysVarCase{"another variable's prompt", u"LIMMAX", u"LIMMIN value <0.0000,0.0000>:", u"", u"", true},
+        SysVarCase{"a value without a name", u"LIMMAX", u"value <420.0000,297.0000>:", u"", u"", true},
+        // An answer further up than the query's last lines belongs to an earlier query.
+        SysVarCase{"earlier answer up the history", u"SCREENSIZE", u"Command:",
+                   u"SCREENSIZE = 1600.0000,900.0000 (read only)\r\nCommand: ZOOM\r\nCommand: PRE\r\n"
+                   u"Command: *Cancel*\r\nCommand:",
+                   u"", true},
         SysVarCase{"read only, from history", u"SCREENSIZE", u"Command:",
                    u"'SETVAR SCREENSIZE\r\nSCREENSIZE = 1600.0000,900.0000 (read only)", u"1600.0000,900.0000", true},
         SysVarCase{"empty brackets fall back", u"LIMMIN", u"value <>:", u"LIMMIN = 0.0000,0.0000 (x)",
                    u"0.0000,0.0000", true},
-        SysVarCase{"last bracket pair", u"LIMMIN", u"a <b> c>", u"", u"b> c", false},
+        SysVarCase{"last bracket pair", u"LIMMIN", u"LIMMIN a <b> c>", u"", u"b> c", false},
         SysVarCase{"nothing usable", u"SCREENSIZE", u"x > y <z", u"SCREENSIZE is read only", u"", true},
         SysVarCase{"name absent", u"SCREENSIZE", u"Command:", u"nothing here", u"", true},
         SysVarCase{"plain command keeps its case", u"acadver", u"Command:", u"acadver = \"R20\" (ro)",
                    u"\"R20\"", true}));
+
+// A CAD program whose cancel of the query before has not been taken when the next query is
+// read still shows the value prompt of the one before: with either pacing, that value is
+// not taken for the variable asked now.
+class SlowCancelQueryTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SlowCancelQueryTest, NeverReadsTheValueOfTheQueryBefore) {
+  FakeSystem sys;
+  FakeCad cad(sys);
+  cad.AddDrawing(u"A-101.dwg", {}, 0, u"10.0000,20.0000", u"840.0000,594.0000");
+  AcadLink link(sys.windows, sys.clock);
+  link.FindAcadWnd();
+  SyncedPacer synced(link, sys.clock);
+  if (GetParam()) link.UsePacer(&synced);
+  cad.cancelMs = 60000;
+  EXPECT_EQ(link.GetSysVar(u"LIMMIN"), u"10.0000,20.0000");
+  EXPECT_EQ(link.GetSysVar(u"LIMMAX"), u"");
+  // The read happened while the prompt of the query before still showed its value.
+  EXPECT_NE(link.ReadCmdLine().find(u"LIMMIN"), WString::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pacings, SlowCancelQueryTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Synced" : "Fixed"; });
 
 TEST_F(LinkTest, GetSysVarJudgesTheHandleAsTheLastLookupLeftIt) {
   FakeCad cad(sys);
