@@ -204,7 +204,17 @@ std::string EntryBytes(const CacheEntry& e) {
   return w.Out();
 }
 
-bool ReadEntry(Reader& r, CacheEntry& e) {
+// An entry as read, its thumbnail still compressed: the reader inflates nothing before it
+// has checked what the whole file declares.
+struct ReadEntryBytes {
+  CacheEntry entry;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::string_view packed;
+};
+
+bool ReadEntry(Reader& r, ReadEntryBytes& read) {
+  CacheEntry& e = read.entry;
   e.path = r.Text();
   e.caption = r.Text();
   e.comment = r.Text();
@@ -220,14 +230,12 @@ bool ReadEntry(Reader& r, CacheEntry& e) {
   e.recorded.key.BlkName = r.Text();
   e.recorded.key.AttName = r.Text();
   e.recorded.key.indexTags = r.Texts();
-  const std::int32_t width = r.I32();
-  const std::int32_t height = r.I32();
-  const std::string_view packed = r.Bytes();
+  read.width = r.I32();
+  read.height = r.I32();
+  read.packed = r.Bytes();
   if (!r.Ok()) return false;
-  if (width == 0 && height == 0) return packed.empty();
-  if (width <= 0 || height <= 0 || std::int64_t{width} * height > kCacheMaxThumbnailPixels) return false;
-  e.thumbnail.SetSize(width, height);
-  return Decompress(packed, e.thumbnail);
+  if (read.width == 0 && read.height == 0) return read.packed.empty();
+  return read.width > 0 && read.height > 0 && std::int64_t{read.width} * read.height <= kCacheMaxThumbnailPixels;
 }
 
 }  // namespace
@@ -268,11 +276,15 @@ std::string WriteCacheFile(const CaptureCache& cache) {
   constexpr std::size_t kFrame = sizeof kMagic + 4 + 4 + 4;
   std::vector<std::string> kept;
   std::size_t total = kFrame;
+  std::int64_t pixels = 0;
   for (const CacheEntry* e : recent) {
     if (kept.size() == kCacheMaxEntries) break;
+    const std::int64_t entryPixels = std::int64_t{e->thumbnail.Width()} * e->thumbnail.Height();
+    if (pixels + entryPixels > kCacheMaxTotalPixels) continue;
     std::string bytes = EntryBytes(*e);
     if (total + bytes.size() > kCacheMaxBytes) continue;
     total += bytes.size();
+    pixels += entryPixels;
     kept.push_back(std::move(bytes));
   }
   Writer w;
@@ -294,13 +306,22 @@ std::optional<CaptureCache> ReadCacheFile(std::string_view bytes) {
   if (r.U32() != kFormatVersion) return std::nullopt;
   const std::uint32_t count = r.U32();
   if (count > kCacheMaxEntries) return std::nullopt;
-  std::vector<CacheEntry> entries;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    CacheEntry e;
-    if (!ReadEntry(r, e)) return std::nullopt;
-    entries.push_back(std::move(e));
+  std::vector<ReadEntryBytes> read(count);
+  std::int64_t pixels = 0;
+  for (auto& one : read) {
+    if (!ReadEntry(r, one)) return std::nullopt;
+    pixels += std::int64_t{one.width} * one.height;
+    if (pixels > kCacheMaxTotalPixels) return std::nullopt;
   }
   if (!r.Ok() || !r.AtEnd()) return std::nullopt;
+  std::vector<CacheEntry> entries;
+  for (auto& one : read) {
+    if (one.width != 0) {
+      one.entry.thumbnail.SetSize(one.width, one.height);
+      if (!Decompress(one.packed, one.entry.thumbnail)) return std::nullopt;
+    }
+    entries.push_back(std::move(one.entry));
+  }
   // Oldest first, so that Put keeps their order of recency.
   std::sort(entries.begin(), entries.end(), [](const CacheEntry& a, const CacheEntry& b) { return a.sequence < b.sequence; });
   CaptureCache cache;

@@ -30,6 +30,11 @@ constexpr std::size_t kCacheMaxEntries = 500;
 constexpr std::size_t kCacheMaxBytes = 32u << 20;
 // A thumbnail larger than this is not kept (a settings file can ask for any size).
 constexpr std::int64_t kCacheMaxThumbnailPixels = 4096 * 4096;
+// All thumbnails of a file together hold at most this many pixels (256 MiB at four bytes
+// each): a file of a few MiB could otherwise declare thumbnails that inflate to gigabytes.
+// The reader refuses a file that declares more before inflating any; the writer keeps the
+// most recent entries within it.
+constexpr std::int64_t kCacheMaxTotalPixels = std::int64_t{64} << 20;
 
 class CaptureCache {
  public:

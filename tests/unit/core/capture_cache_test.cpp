@@ -163,6 +163,58 @@ TEST(CaptureCacheFile, StaysWithinItsSizeDroppingTheOldest) {
   EXPECT_EQ(read->Find(u"C:\\big\\A.dwg"), nullptr);  // the oldest
 }
 
+// A file whose every thumbnail declares `side` x `side` pixels, each a valid zlib stream of
+// that many black pixels, with a valid check sum: what a crafted file can hold within the
+// file's own size, since black compresses about a thousandfold.
+std::string FileDeclaring(std::uint32_t entries, int side) {
+  CaptureCache cache;
+  for (std::uint32_t i = 0; i < entries; ++i) {
+    CacheEntry e = Entry(Numbered(u"C:\\d\\a", i), i, 1, 1);
+    e.thumbnail.Fill(0);
+    cache.Put(std::move(e));
+  }
+  std::string bytes = WriteCacheFile(cache);
+  const auto record = [](std::int32_t w, std::int32_t h, const std::string& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+              static_cast<uLong>(raw.size()), Z_BEST_SPEED);
+    packed.resize(size);
+    std::string r;
+    for (std::uint32_t v : {static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(size)})
+      for (int k = 0; k < 4; ++k) r.push_back(static_cast<char>(v >> (8 * k)));
+    return r + packed;
+  };
+  const std::string small = record(1, 1, std::string(4, '\0'));
+  const std::string big = record(side, side, std::string(std::size_t{4} * side * side, '\0'));
+  std::uint32_t replaced = 0;
+  for (std::size_t at = bytes.find(small); at != std::string::npos; at = bytes.find(small, at + big.size())) {
+    bytes.replace(at, small.size(), big);
+    ++replaced;
+  }
+  EXPECT_EQ(replaced, entries);
+  Reseal(bytes);
+  return bytes;
+}
+
+TEST(CaptureCacheFile, ThumbnailsThatWouldInflateBeyondTheTotalBoundRefuseTheFile) {
+  struct Case {
+    std::uint32_t entries;
+    int side;
+    bool reads;
+  };
+  // The bound is 16 thumbnails of 2048 x 2048, or 64 of 1024 x 1024: one more is refused.
+  for (const Case& c : {Case{4, 2048, true}, Case{17, 2048, false}, Case{65, 1024, false}}) {
+    const std::string bytes = FileDeclaring(c.entries, c.side);
+    EXPECT_LT(bytes.size(), kCacheMaxBytes);
+    const auto read = ReadCacheFile(bytes);
+    EXPECT_EQ(read.has_value(), c.reads) << c.entries << " x " << c.side;
+    if (read) {
+      EXPECT_EQ(read->Entries().front().thumbnail.Width(), c.side);
+    }
+  }
+}
+
 TEST(CaptureCacheFile, PathBesideTheExecutable) {
   EXPECT_EQ(CachePathFor(u"C:\\Tools\\Sheetmosaic.exe"), u"C:\\Tools\\Sheetmosaic.cache");
 }
