@@ -200,7 +200,12 @@ std::string EntryBytes(const CacheEntry& e) {
   w.Texts(e.recorded.key.indexTags);
   w.I32(e.thumbnail.Width());
   w.I32(e.thumbnail.Height());
-  w.Bytes(e.thumbnail.Empty() ? std::string() : Compress(PixelBytes(e.thumbnail)));
+  if (e.thumbnail.Empty()) {
+    w.Bytes({});
+  } else {
+    if (!e.packedThumbnail) e.packedThumbnail = std::make_shared<const std::string>(Compress(PixelBytes(e.thumbnail)));
+    w.Bytes(*e.packedThumbnail);
+  }
   return w.Out();
 }
 
@@ -258,10 +263,13 @@ void CaptureCache::Put(CacheEntry entry) {
   entry.sequence = nextSequence_++;
   for (auto& e : entries_) {
     if (e.path == entry.path) {
+      // A renewed entry whose thumbnail is the one kept keeps its compressed bytes.
+      entry.packedThumbnail = e.packedThumbnail && e.thumbnail == entry.thumbnail ? e.packedThumbnail : nullptr;
       e = std::move(entry);
       return;
     }
   }
+  entry.packedThumbnail = nullptr;
   entries_.push_back(std::move(entry));
 }
 
@@ -314,20 +322,24 @@ std::optional<CaptureCache> ReadCacheFile(std::string_view bytes) {
     if (pixels > kCacheMaxTotalPixels) return std::nullopt;
   }
   if (!r.Ok() || !r.AtEnd()) return std::nullopt;
-  std::vector<CacheEntry> entries;
+  std::vector<ReadEntryBytes*> entries;
   for (auto& one : read) {
     if (one.width != 0) {
       one.entry.thumbnail.SetSize(one.width, one.height);
       if (!Decompress(one.packed, one.entry.thumbnail)) return std::nullopt;
     }
-    entries.push_back(std::move(one.entry));
+    entries.push_back(&one);
   }
   // Oldest first, so that Put keeps their order of recency.
-  std::sort(entries.begin(), entries.end(), [](const CacheEntry& a, const CacheEntry& b) { return a.sequence < b.sequence; });
+  std::sort(entries.begin(), entries.end(),
+            [](const ReadEntryBytes* a, const ReadEntryBytes* b) { return a->entry.sequence < b->entry.sequence; });
   CaptureCache cache;
-  for (auto& e : entries) {
-    if (cache.Find(e.path)) return std::nullopt;
-    cache.Put(std::move(e));
+  for (ReadEntryBytes* one : entries) {
+    if (cache.Find(one->entry.path)) return std::nullopt;
+    const WString path = one->entry.path;
+    cache.Put(std::move(one->entry));
+    // The bytes read are the thumbnail's: a write need not compress it again.
+    if (one->width != 0) cache.Find(path)->packedThumbnail = std::make_shared<const std::string>(one->packed);
   }
   return cache;
 }

@@ -3,6 +3,7 @@
 // "Sheetmosaic.cache" beside the executable so that an unchanged drawing need not be
 // captured again. Entries are keyed by the drawing's full path (DWGPREFIX + DWGNAME).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ struct CacheEntry {
   RecordedCapture recorded;
   std::uint64_t sequence = 0;  // larger is more recent
   Bitmap thumbnail;
+  // The thumbnail as the file holds it (zlib), kept so that a write compresses only the
+  // thumbnails that changed since the last read or write. The cache alone sets it: Put
+  // keeps it only for the very thumbnail it was made from, the reader keeps the bytes it
+  // read, the writer fills it where it is missing.
+  mutable std::shared_ptr<const std::string> packedThumbnail;
 };
 
 // The file keeps at most this many entries, the most recently captured ones, and stays

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace sm {
@@ -163,6 +164,37 @@ TEST(CaptureCacheFile, StaysWithinItsSizeDroppingTheOldest) {
   EXPECT_EQ(read->Find(u"C:\\big\\A.dwg"), nullptr);  // the oldest
 }
 
+// A thumbnail as the file holds it: width, height, the length of the zlib stream, the stream.
+std::string ThumbnailRecord(std::int32_t w, std::int32_t h, const std::string& raw, int level = Z_BEST_SPEED) {
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+            static_cast<uLong>(raw.size()), level);
+  packed.resize(size);
+  std::string r;
+  for (std::uint32_t v : {static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(size)})
+    for (int k = 0; k < 4; ++k) r.push_back(static_cast<char>(v >> (8 * k)));
+  return r + packed;
+}
+
+std::string RawPixels(const Bitmap& b) {
+  std::string raw;
+  for (int i = 0; i < b.Width() * b.Height(); ++i)
+    for (int k = 0; k < 4; ++k) raw.push_back(static_cast<char>(b.Pixels()[i] >> (8 * k)));
+  return raw;
+}
+
+// Replaces every `from` in the file with `to` and seals it again; the number replaced.
+int Replace(std::string& bytes, const std::string& from, const std::string& to) {
+  int replaced = 0;
+  for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size())) {
+    bytes.replace(at, from.size(), to);
+    ++replaced;
+  }
+  Reseal(bytes);
+  return replaced;
+}
+
 // A file whose every thumbnail declares `side` x `side` pixels, each a valid zlib stream of
 // that many black pixels, with a valid check sum: what a crafted file can hold within the
 // file's own size, since black compresses about a thousandfold.
@@ -174,26 +206,9 @@ std::string FileDeclaring(std::uint32_t entries, int side) {
     cache.Put(std::move(e));
   }
   std::string bytes = WriteCacheFile(cache);
-  const auto record = [](std::int32_t w, std::int32_t h, const std::string& raw) {
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-              static_cast<uLong>(raw.size()), Z_BEST_SPEED);
-    packed.resize(size);
-    std::string r;
-    for (std::uint32_t v : {static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(size)})
-      for (int k = 0; k < 4; ++k) r.push_back(static_cast<char>(v >> (8 * k)));
-    return r + packed;
-  };
-  const std::string small = record(1, 1, std::string(4, '\0'));
-  const std::string big = record(side, side, std::string(std::size_t{4} * side * side, '\0'));
-  std::uint32_t replaced = 0;
-  for (std::size_t at = bytes.find(small); at != std::string::npos; at = bytes.find(small, at + big.size())) {
-    bytes.replace(at, small.size(), big);
-    ++replaced;
-  }
-  EXPECT_EQ(replaced, entries);
-  Reseal(bytes);
+  const int replaced = Replace(bytes, ThumbnailRecord(1, 1, std::string(4, '\0')),
+                               ThumbnailRecord(side, side, std::string(std::size_t{4} * side * side, '\0')));
+  EXPECT_EQ(replaced, static_cast<int>(entries));
   return bytes;
 }
 
@@ -214,6 +229,89 @@ TEST(CaptureCacheFile, ThumbnailsThatWouldInflateBeyondTheTotalBoundRefuseTheFil
     }
   }
 }
+
+// A file read at start holds A-101's thumbnail compressed otherwise than a write would
+// compress it, so the next file shows whether the write took the bytes read or packed the
+// thumbnail again.
+struct RewriteCase {
+  const char* name;
+  std::function<void(CaptureCache&)> change;
+  bool keepsReadBytes;  // A-101's thumbnail is the one read
+};
+
+void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
+
+class CaptureCacheRewrite : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(CaptureCacheRewrite, PacksOnlyTheThumbnailsThatChanged) {
+  const WString a = u"C:\\a\\A-101.dwg", b = u"C:\\a\\A-102.dwg";
+  CaptureCache written;
+  written.Put(Entry(a, 1));
+  written.Put(Entry(b, 2));
+  std::string bytes = WriteCacheFile(written);
+  const std::string raw = RawPixels(Entry(a, 1).thumbnail);
+  const std::string best = ThumbnailRecord(24, 16, raw, Z_BEST_COMPRESSION);
+  ASSERT_NE(ThumbnailRecord(24, 16, raw), best);
+  ASSERT_EQ(Replace(bytes, ThumbnailRecord(24, 16, raw), best), 1);
+  auto cache = ReadCacheFile(bytes);
+  ASSERT_TRUE(cache.has_value());
+
+  GetParam().change(*cache);
+  std::map<WString, Bitmap> expected;
+  for (const auto& e : cache->Entries()) expected[e.path] = e.thumbnail;
+  const std::string again = WriteCacheFile(*cache);
+  EXPECT_EQ(again.find(best) != std::string::npos, GetParam().keepsReadBytes) << GetParam().name;
+  const auto read = ReadCacheFile(again);
+  ASSERT_TRUE(read.has_value());
+  for (const auto& [path, thumbnail] : expected) EXPECT_EQ(read->Find(path)->thumbnail, thumbnail) << GetParam().name;
+  // And once more: the bytes a write made are kept like those read.
+  EXPECT_EQ(WriteCacheFile(*cache), again);
+}
+
+CacheEntry Changed(const CacheEntry& e) {
+  CacheEntry changed = e;
+  changed.thumbnail.SetPixel(3, 2, e.thumbnail.Pixel(3, 2) ^ 1);
+  return changed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CaptureCacheRewrite,
+    ::testing::Values(
+        RewriteCase{"nothing", [](CaptureCache&) {}, true},
+        RewriteCase{"another drawing captured again",
+                    [](CaptureCache& c) { c.Put(Entry(u"C:\\a\\A-102.dwg", 7)); }, true},
+        RewriteCase{"a new drawing", [](CaptureCache& c) { c.Put(Entry(u"C:\\a\\A-103.dwg", 8)); }, true},
+        RewriteCase{"renewed with the same thumbnail",
+                    [](CaptureCache& c) {
+                      CacheEntry e = *c.Find(u"C:\\a\\A-101.dwg");
+                      e.caption = u"A-101 (2).dwg";
+                      c.Put(std::move(e));
+                    },
+                    true},
+        RewriteCase{"renewed with one pixel changed",
+                    [](CaptureCache& c) { c.Put(Changed(*c.Find(u"C:\\a\\A-101.dwg"))); }, false},
+        RewriteCase{"renewed at another size",
+                    [](CaptureCache& c) {
+                      CacheEntry e = *c.Find(u"C:\\a\\A-101.dwg");
+                      e.thumbnail.SetSize(12, 16);
+                      c.Put(std::move(e));
+                    },
+                    false},
+        RewriteCase{"another drawing's entry copied under its path",
+                    [](CaptureCache& c) {
+                      CacheEntry e = *c.Find(u"C:\\a\\A-102.dwg");
+                      e.path = u"C:\\a\\A-101.dwg";
+                      c.Put(std::move(e));
+                    },
+                    false},
+        RewriteCase{"its entry copied under a new path, then changed",
+                    [](CaptureCache& c) {
+                      CacheEntry e = Changed(*c.Find(u"C:\\a\\A-101.dwg"));
+                      e.path = u"C:\\b\\A-101.dwg";
+                      c.Put(std::move(e));
+                    },
+                    true}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 TEST(CaptureCacheFile, PathBesideTheExecutable) {
   EXPECT_EQ(CachePathFor(u"C:\\Tools\\Sheetmosaic.exe"), u"C:\\Tools\\Sheetmosaic.cache");
