@@ -7,8 +7,10 @@
 namespace sm {
 namespace {
 
-// A control character inside a field would open a new column or row in a spreadsheet.
-WString AsField(WString text) {
+// A control character inside a field would open a new column or row in a spreadsheet. The
+// guard looks at the field as it came, so a leading tab still earns its apostrophe.
+WString AsField(WStringView field) {
+  WString text = FormulaGuarded(field);
   for (auto& c : text) {
     if (c < u' ') c = u' ';
   }
@@ -16,6 +18,21 @@ WString AsField(WString text) {
 }
 
 }  // namespace
+
+WString FormulaGuarded(WStringView cell) {
+  if (cell.empty()) return WString();
+  switch (cell.front()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+      return u"'" + WString(cell);
+    default:
+      return WString(cell);
+  }
+}
 
 WString SheetNumber(const TDwgDoc& doc) {
   const auto first = doc.Comment.find_first_not_of(u' ');

@@ -16,10 +16,17 @@ WString SheetNumber(const TDwgDoc& doc);
 // (compared folded, see FoldSheetNumber: "A-101" and "Ａ－１０１" are the same).
 std::vector<bool> DuplicateSheetNumbers(const DwgDocList& docs);
 
+// A cell as a spreadsheet must take it as text: one that begins with "=", "+", "-", "@", a
+// tab or a carriage return would be run as a formula, so it gets a leading apostrophe (the
+// spreadsheet shows the cell as text and hides the apostrophe); any other cell is returned
+// as it is. Title-block text often comes from other firms' drawings.
+WString FormulaGuarded(WStringView cell);
+
 // One line per entry in list order: sheet number, tab, the file name as the grid cell
 // shows it, a tab and the value for each of extraColumns extra title-block fields, and a
-// tab with "重複" for a shared sheet number; each line ends in CR LF. Tabs and line
-// breaks inside a field become blanks so that the columns hold.
+// tab with "重複" for a shared sheet number; each line ends in CR LF. Every field is
+// formula-guarded; tabs and line breaks inside a field then become blanks so that the
+// columns hold.
 WString SheetListText(const DwgDocList& docs, std::size_t extraColumns = 0);
 
 // The extra title-block field `column` of an entry; empty when the entry has none.

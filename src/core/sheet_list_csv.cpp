@@ -8,7 +8,7 @@ namespace {
 void AddRow(WString& text, const std::vector<WString>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) text += u',';
-    text += CsvField(fields[i]);
+    text += CsvField(FormulaGuarded(fields[i]));
   }
   text += u"\r\n";
 }

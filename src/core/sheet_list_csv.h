@@ -16,7 +16,8 @@ WString CsvField(WStringView field);
 
 // The header row (numberCaption, "ファイル名", the tags, "重複") and one row per entry in
 // list order (sheet number without the left fill, file name, the extra fields, "重複" for
-// a shared sheet number or empty), every row ending in CR LF.
+// a shared sheet number or empty), every row ending in CR LF. Every cell is formula-guarded
+// (FormulaGuarded) before it is quoted.
 WString SheetListCsvText(const DwgDocList& docs, WStringView numberCaption, const std::vector<WString>& tags);
 
 // The bytes of the file: the UTF-8 byte order mark, then the text in UTF-8.

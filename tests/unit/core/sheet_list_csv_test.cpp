@@ -49,6 +49,16 @@ TEST(SheetListCsvText, WithoutTagsAndWithoutDrawings) {
             u"ページ番号,ファイル名,重複\r\n1,\"a,b.dwg\",\r\n");
 }
 
+TEST(SheetListCsvText, EveryCellThatASpreadsheetWouldRunIsGuardedBeforeItIsQuoted) {
+  auto docs = Docs({{u"@a.dwg", u"=1+1"}, {u"B.dwg", u"B-1"}});
+  docs[0].Fields = {u"-\"x\",y", u"\tz"};
+  docs[1].Fields = {u"1/10", u"001"};
+  EXPECT_EQ(SheetListCsvText(docs, u"シート番号", {u"=T", u"REV"}),
+            u"シート番号,ファイル名,'=T,REV,重複\r\n"
+            u"'=1+1,'@a.dwg,\"'-\"\"x\"\",y\",'\tz,\r\n"
+            u"B-1,B.dwg,1/10,001,\r\n");
+}
+
 TEST(CsvFileBytes, Utf8WithAByteOrderMark) {
   EXPECT_EQ(CsvFileBytes(u"図,A\r\n"), "\xEF\xBB\xBF\xE5\x9B\xB3,A\r\n");
   EXPECT_EQ(CsvFileBytes(u""), "\xEF\xBB\xBF");

@@ -78,7 +78,7 @@ TEST(SheetListText, ExtraColumnsComeAfterTheFileNameAndBeforeTheMark) {
   // docs[2] was captured without the extra tags.
   EXPECT_EQ(SheetListText(docs, 2),
             u"A-101\tA-101.dwg\t1階平面図\t3\t重複\r\n"
-            u"Ａ－１０１\tB.dwg\t\t 2\t重複\r\n"
+            u"Ａ－１０１\tB.dwg\t\t' 2\t重複\r\n"
             u"C-1\tC.dwg\t\t\r\n");
 }
 
@@ -87,6 +87,38 @@ TEST(SheetListText, EmptyListGivesEmptyText) { EXPECT_EQ(SheetListText({}), u"")
 TEST(SheetListText, TabsAndLineBreaksInsideAFieldKeepTheColumns) {
   const auto docs = Docs({{u"a\tb.dwg", u"A\t1\r\n"}});
   EXPECT_EQ(SheetListText(docs), u"A 1  \ta b.dwg\r\n");
+}
+
+struct GuardCase {
+  const char16_t* cell;
+  const char16_t* written;
+};
+
+class FormulaGuardedTest : public testing::TestWithParam<GuardCase> {};
+
+TEST_P(FormulaGuardedTest, OnlyACellThatASpreadsheetWouldRunGetsAnApostrophe) {
+  EXPECT_EQ(FormulaGuarded(GetParam().cell), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormulaGuardedTest,
+    testing::Values(GuardCase{u"=HYPERLINK(\"http://x\")", u"'=HYPERLINK(\"http://x\")"},
+                    GuardCase{u"+1", u"'+1"}, GuardCase{u"-1", u"'-1"}, GuardCase{u"@SUM(A1)", u"'@SUM(A1)"},
+                    GuardCase{u"\tx", u"'\tx"}, GuardCase{u"\rx", u"'\rx"}, GuardCase{u"=", u"'="},
+                    // Only the first character counts; blanks, line feeds and full-width
+                    // signs are not read as a formula's start.
+                    GuardCase{u"A-101", u"A-101"}, GuardCase{u"1+1", u"1+1"}, GuardCase{u" =1", u" =1"},
+                    GuardCase{u"\n=1", u"\n=1"}, GuardCase{u"＝1", u"＝1"}, GuardCase{u"'=1", u"'=1"},
+                    GuardCase{u"001", u"001"}, GuardCase{u"1/10", u"1/10"}, GuardCase{u"", u""}));
+
+TEST(SheetListText, EveryFieldThatASpreadsheetWouldRunIsGuarded) {
+  auto docs = Docs({{u"=cmd.dwg", u"-1"}, {u"A.dwg", u"+A"}, {u"B.dwg", u"B-1"}});
+  docs[0].Fields = {u"@x", u"\r=1+1"};
+  docs[1].Fields = {u"1-2", u"=A1"};
+  EXPECT_EQ(SheetListText(docs, 2),
+            u"'-1\t'=cmd.dwg\t'@x\t' =1+1\r\n"
+            u"'+A\tA.dwg\t1-2\t'=A1\r\n"
+            u"B-1\tB.dwg\t\t\r\n");
 }
 
 struct TagsCase {
