@@ -18,6 +18,25 @@ constexpr char16_t kForm[] = u"Form";
 constexpr char16_t kVorn[] = u"Vorn";
 constexpr char16_t kVornshot[] = u"Vornshot";
 
+// Keys that no control of the program changes: the drafter edits them in the file, often
+// while the program runs. A close keeps the file's value of each, as it stands when the
+// key's turn comes, and writes the value read at start only where the key is missing.
+struct FileOnlyKey {
+  const char16_t* section;
+  const char16_t* key;
+};
+constexpr FileOnlyKey kFileOnlyKeys[] = {
+    {kVornshot, u"IndexAttNames"},
+    {kVornshot, u"DisciplineOrder"},
+};
+
+bool IsFileOnly(WStringView section, WStringView key) {
+  for (const FileOnlyKey& k : kFileOnlyKeys) {
+    if (section == k.section && key == k.key) return true;
+  }
+  return false;
+}
+
 // A missing or unreadable file reads as an empty one: every key keeps its default.
 IniDocument ReadDocument(Files& files, const WString& path) {
   std::string bytes, error;
@@ -152,6 +171,7 @@ SaveResult SaveSettings(Files& files, const WString& path, const WindowBounds& b
       doc = IniDocument::Parse(
           DecodeIniBytes(bytes, [&files](std::string_view ansi) { return files.DecodeAnsi(ansi); }));
     }
+    if (IsFileOnly(entry.section, entry.key) && doc.Get(entry.section, entry.key)) continue;
     doc.Set(entry.section, entry.key, entry.value);
     if (!files.ReplaceAll(path, EncodeIniText(doc.Serialize()), error)) {
       return {false, path, entry.key, error};

@@ -68,6 +68,9 @@ struct SaveResult {
 
 // Writes all 21 keys in their fixed order, each as an update of that one key that replaces
 // the file as a whole. The first failure stops the writing; the keys written before it stay.
+// A key that only the file sets ("IndexAttNames", "DisciplineOrder") keeps the value the
+// file holds when its turn comes, edited while the program ran or not; it is written only
+// when the file lacks it.
 SaveResult SaveSettings(Files& files, const WString& path, const WindowBounds& bounds,
                         const ShotSettings& shot, const FormFields& fields);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "core/dxf_test_source.h"
@@ -307,6 +308,51 @@ TEST(LoadSettings, AFileWithoutTheIndexKeysKeepsTheirDefaults) {
   EXPECT_EQ(shot.DisciplineOrder, u"G,H,V,B,C,L,S,A,I,Q,F,P,D,M,E,W,T,R,X,Z,O");
   EXPECT_TRUE(shot.CmtDispFlag);
 }
+
+struct FileOnlyCase {
+  const char* what;
+  const char* fileAtClose;  // the settings file when the program closes
+  std::optional<WString> indexAttNames, disciplineOrder, sortMode;  // after the close
+};
+
+void PrintTo(const FileOnlyCase& c, std::ostream* os) { *os << c.what; }
+
+class FileOnlyKeysTest : public testing::TestWithParam<FileOnlyCase> {};
+
+// The program read "ZTITLE", "A,S" and the natural order at start; the file may have been
+// edited since. Only the keys that no control changes keep what the file holds.
+TEST_P(FileOnlyKeysTest, ACloseKeepsTheFilesValueOfEveryKeyThatOnlyTheFileSets) {
+  MemoryFiles files;
+  files.PutUtf8(GetParam().fileAtClose);
+  ShotSettings shot;
+  shot.IndexAttNames = u"ZTITLE";
+  shot.DisciplineOrder = u"A,S";
+  shot.SortMode = SheetSortMode::Natural;
+  ASSERT_TRUE(SaveSettings(files, kPath, {1, 2, 3, 4}, shot, FormFields{}).ok);
+  const auto doc = IniDocument::Parse(files.Text());
+  EXPECT_EQ(doc.Get(u"Vornshot", u"IndexAttNames"), GetParam().indexAttNames);
+  EXPECT_EQ(doc.Get(u"Vornshot", u"DisciplineOrder"), GetParam().disciplineOrder);
+  EXPECT_EQ(doc.Get(u"Vornshot", u"SortMode"), GetParam().sortMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FileOnlyKeysTest,
+    testing::Values(
+        FileOnlyCase{"edited while the program ran",
+                     "[Vornshot]\nIndexAttNames=ZTITLE,ZREV\nSortMode=2\nDisciplineOrder=S,A\n", u"ZTITLE,ZREV",
+                     u"S,A", u"1"},
+        FileOnlyCase{"emptied while the program ran", "[Vornshot]\nIndexAttNames=\nDisciplineOrder=\n", u"", u"",
+                     u"1"},
+        FileOnlyCase{"key names in another letter case",
+                     "[vornshot]\nindexattnames=ZREV\ndisciplineorder=M\n", u"ZREV", u"M", u"1"},
+        FileOnlyCase{"removed while the program ran", "[Vornshot]\nSortMode=0\n", u"ZTITLE", u"A,S", u"1"},
+        FileOnlyCase{"no file at all", "", u"ZTITLE", u"A,S", u"1"},
+        FileOnlyCase{"only one of them left", "[Vornshot]\nDisciplineOrder=E,M\n", u"ZTITLE", u"E,M", u"1"}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (auto& c : name) if (c == ' ') c = '_';
+      return name;
+    });
 
 TEST(SaveSettings, UnknownKeysSectionsAndCommentsSurvive) {
   MemoryFiles files;
