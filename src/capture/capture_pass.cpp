@@ -143,7 +143,7 @@ void CaptureDrawing(CaptureRun& run, std::size_t i) {
     CaptureActiveDrawing(run, i);
     return;
   }
-  const DrawingIdentity id = QueryDrawingIdentity(ctx, run.stop);
+  const DrawingIdentity id = QueryDrawingIdentity(ctx, ctx.DwgDocs[i].Name, run.stop);
   if (run.StopAsked()) return;
   const CaptureKey key = CurrentCaptureKey(ctx, run.g);
   if (!ctx.captureAll && TakeFromCache(ctx, i, id, key)) return;
@@ -186,7 +186,8 @@ void RecaptureDrawing(CaptureRun& run, std::size_t i, std::int32_t b) {
   run.left.busyBound = bound::kAfterActivationMs;
   // With a cache, the drawing's entry is renewed with the new thumbnail.
   const std::optional<DrawingIdentity> id =
-      ctx.cache ? std::optional<DrawingIdentity>(QueryDrawingIdentity(ctx, run.stop)) : std::nullopt;
+      ctx.cache ? std::optional<DrawingIdentity>(QueryDrawingIdentity(ctx, ctx.DwgDocs[i].Name, run.stop))
+                : std::nullopt;
   if (run.StopAsked()) return;
   if (!ZoomToLimits(run)) return;
   if (run.StopAsked()) return;  // the zoom back is the clean-up's

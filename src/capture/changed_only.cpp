@@ -4,19 +4,20 @@
 #include <memory>
 
 #include "capture/drawing_listing.h"
+#include "core/drawing_name.h"
 #include "core/read_only_answer.h"
 #include "core/sheet_list.h"
 #include "core/window_tests.h"
 
 namespace sm {
 
-DrawingIdentity QueryDrawingIdentity(CaptureContext& ctx, StopCheck& stop) {
+DrawingIdentity QueryDrawingIdentity(CaptureContext& ctx, WStringView caption, StopCheck& stop) {
   auto& link = ctx.link;
   DrawingIdentity id;
   id.now.dbmod = ReadOnlyNumber(u"DBMOD", link.GetReadOnlyVarAnswer(u"DBMOD", stop));
   const auto prefix = ReadOnlyText(u"DWGPREFIX", link.GetReadOnlyVarAnswer(u"DWGPREFIX", stop));
   const auto name = ReadOnlyText(u"DWGNAME", link.GetReadOnlyVarAnswer(u"DWGNAME", stop));
-  if (prefix && name && !name->empty()) {
+  if (prefix && name && DwgNameMatchesCaption(*name, caption)) {
     id.path = *prefix + *name;
     id.now.stamp = ctx.os.files.Stamp(id.path);
   }

@@ -18,9 +18,12 @@ struct DrawingIdentity {
   DrawingNow now;
 };
 
-// "DBMOD", "DWGPREFIX" and "DWGNAME" of the active drawing, and its file's stamp.
+// "DBMOD", "DWGPREFIX" and "DWGNAME" of the active drawing, and its file's stamp. The path
+// stays empty unless DWGNAME names the drawing captioned `caption` (core/drawing_name.h):
+// another drawing that answered, its activation not taken yet, identifies nothing, so this
+// one is captured in full and no entry is taken or renewed under that path.
 // The queries' waits answer to `stop`.
-DrawingIdentity QueryDrawingIdentity(CaptureContext& ctx, StopCheck& stop);
+DrawingIdentity QueryDrawingIdentity(CaptureContext& ctx, WStringView caption, StopCheck& stop);
 
 // What a thumbnail taken now would be taken with.
 CaptureKey CurrentCaptureKey(const CaptureContext& ctx, const CaptureGeometry& g);

@@ -128,7 +128,7 @@ TEST_P(ChangedOnlyFixedQueryTest, WaitsAfterTheCancelOnlyWhenNoAnswerWasRead) {
   cad.answerMs = GetParam().answerMs;
   sys.log.Clear();
   NoStop noStop;
-  const DrawingIdentity id = QueryDrawingIdentity(ctx, noStop);
+  const DrawingIdentity id = QueryDrawingIdentity(ctx, u"A-101.dwg", noStop);
   EXPECT_EQ(id.path.empty(), !GetParam().answered);
   EXPECT_EQ(id.now.dbmod.has_value(), GetParam().answered);
   if (GetParam().answered) {
@@ -273,6 +273,33 @@ TEST_F(ChangedOnlyTest, EachReasonForAFullCaptureOnItsOwn) {
     CaptureAgain();
     EXPECT_THAT(Zoomed(), Contains(u"A-102.dwg"));
   }
+}
+
+// The CAD program has not taken the activation of A-102 when it is asked what it is: the
+// drawing before it answers. A-102 is captured in full, and no entry is taken or renewed
+// under the other drawing's path; A-102's own entry stays as it was.
+TEST_F(ChangedOnlyTest, ADrawingAnsweredForByAnotherIsCapturedInFullAndRenewsNoEntry) {
+  const auto activate = sys.windows.onMdiActivate;
+  for (const bool cachedBefore : {false, true}) {
+    SCOPED_TRACE(cachedBefore ? "after a first pass" : "empty cache");
+    cache = CaptureCache{};
+    sys.windows.onMdiActivate = activate;
+    if (cachedBefore) RunCapturePass(ctx);
+    const CaptureCache before = cache;
+    sys.windows.onMdiActivate = [&](Hwnd client, Hwnd child) {
+      if (child != a) activate(client, child);
+    };
+    CaptureAgain();
+    EXPECT_THAT(Zoomed(), Contains(u"A-102.dwg"));
+    for (const CacheEntry& e : cache.Entries()) {
+      EXPECT_EQ(kFolder + e.caption, e.path);
+      if (cad.Caption(a) == e.caption) {
+        ASSERT_NE(before.Find(e.path), nullptr);
+        EXPECT_EQ(e.sequence, before.Find(e.path)->sequence);
+      }
+    }
+  }
+  sys.windows.onMdiActivate = activate;
 }
 
 TEST_F(ChangedOnlyTest, CaptureAllCapturesEveryDrawingAndRenewsItsEntry) {
