@@ -93,7 +93,7 @@ TEST_F(CommandLineTest, InputMayArriveInPieces) {
 
 TEST_F(CommandLineTest, UnknownCommandIsReported) {
   cmd.Type(u"FOO\r");
-  EXPECT_EQ(LastLine(), "未定義のコマンド \"FOO\"。F1 キーを押してヘルプを参照してください。");
+  EXPECT_EQ(LastLine(), "そのようなコマンド \"FOO\" はありません。");
   EXPECT_EQ(Prompt(), "コマンド: ");
 }
 
@@ -163,7 +163,7 @@ TEST_F(CommandLineTest, DxfOutTakesAPathWithBlanksAndTheVersionAnswers) {
 TEST_F(CommandLineTest, DxfOutWithTheFileDialogOnWritesNothing) {
   cmd.Type(u"DXFOUT\rC:\\out.dxf\rV 2004 16\r");
   EXPECT_TRUE(host.exports.empty());
-  EXPECT_NE(History().find("未定義のコマンド \"C:\\out.dxf\""), std::string::npos);
+  EXPECT_NE(History().find("そのようなコマンド \"C:\\out.dxf\""), std::string::npos);
 }
 
 TEST_F(CommandLineTest, DxfOutCancelledHalfWayExportsNothing) {
@@ -178,8 +178,8 @@ TEST_F(CommandLineTest, DxfOutCancelledHalfWayExportsNothing) {
 TEST_F(CommandLineTest, HistoryLinesAreJoinedWithCrLf) {
   cmd.Type(u"FOO\rBAR\r");
   EXPECT_EQ(History(),
-            "コマンド: FOO\r\n未定義のコマンド \"FOO\"。F1 キーを押してヘルプを参照してください。\r\n"
-            "コマンド: BAR\r\n未定義のコマンド \"BAR\"。F1 キーを押してヘルプを参照してください。");
+            "コマンド: FOO\r\nそのようなコマンド \"FOO\" はありません。\r\n"
+            "コマンド: BAR\r\nそのようなコマンド \"BAR\" はありません。");
 }
 
 // Esc from the keyboard (or "\x1b" sent as text) ends whatever prompt is showing, even the

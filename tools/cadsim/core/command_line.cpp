@@ -103,11 +103,25 @@ CommandLine::CommandLine(CommandHost& host, Language language)
 
 void CommandLine::Type(sm::WStringView text) {
   for (char16_t c : text) {
-    if (c == 3 || c == 27) {
+    const bool cancel = c == 3 || c == 27;
+    if (running_ && running_->waitingHost) {
+      // A LISP routine at work reads no input: what is typed meanwhile waits for its end.
+      // Only one that works step by step (and so keeps looking at its input) can be cancelled.
+      if (cancel && running_->steps > 0) {
+        host_.StopStepTimer();
+        Cancel();
+      } else {
+        typeAhead_ += c;
+      }
+      continue;
+    }
+    if (cancel) {
       Cancel();
     } else if (c == u'\r') {
       EndInput();
-    } else if (c == u' ' && !(pending_ && pending_->keepBlanks)) {
+    } else if (c == u' ' && !(pending_ && pending_->keepBlanks) && !LispExpressionOpen(typed_)) {
+      // Inside a LISP expression a blank separates its parts; Enter or a blank after the
+      // closing parenthesis ends it.
       EndInput();
     } else if (c == 8) {
       if (!typed_.empty()) typed_.pop_back();
@@ -134,6 +148,7 @@ void CommandLine::Cancel() {
   pending_.reset();
   suspended_.clear();
   prompt_ = texts_.commandPrompt;
+  if (running_) EndTestCommand("cancelled");
 }
 
 void CommandLine::Ask(WString prompt, std::function<void(const WString&)> onInput, bool keepBlanks) {
@@ -171,10 +186,15 @@ void CommandLine::EndInput() {
   auto handler = pending_->onInput;  // the handler may replace pending_
   pending_.reset();
   handler(input);
-  if (!pending_) Finish();
+  if (!pending_ && !running_) Finish();
 }
 
 void CommandLine::RunCommand(const WString& input) {
+  if (!input.empty() && input[0] == u'(') {
+    RunLisp(input);
+    if (!pending_ && !running_) Finish();
+    return;
+  }
   WString name = sm::UpperAscii(input);
   if (!name.empty() && name[0] == u'\'') name.erase(0, 1);
   if (!name.empty() && name[0] == u'_') name.erase(0, 1);
@@ -197,6 +217,8 @@ void CommandLine::RunCommand(const WString& input) {
         });
   } else if (name == u"REGEN" || name == u"REDRAW" || name == u"REGENALL") {
     if (Document* doc = host_.ActiveDocument()) host_.ViewChanged(*doc);
+  } else if (StartTestCommand(name)) {
+    // defined by a LISP file loaded into the active drawing
   } else {
     bool readOnly = false;
     if (VariableValue(name, &readOnly)) {
@@ -205,7 +227,143 @@ void CommandLine::RunCommand(const WString& input) {
       AddLine(CommandTexts::Fill(texts_.unknownCommand, {input}));
     }
   }
-  if (!pending_) Finish();
+  if (!pending_ && !running_) Finish();
+}
+
+void CommandLine::RunLisp(const WString& input) {
+  auto call = ParseLispCall(input);
+  if (!call) {
+    AddLine(texts_.malformedList);
+    return;
+  }
+  if (call->function == u"LOAD") {
+    LoadLisp(*call);
+    return;
+  }
+  // (c:RENUM) calls the command function that a loaded file defined.
+  if (call->function.size() > 2 && call->function.compare(0, 2, u"C:") == 0 && call->args.empty() &&
+      StartTestCommand(call->function.substr(2))) {
+    return;
+  }
+  AddLine(CommandTexts::Fill(texts_.noFunction, {call->function}));
+}
+
+void CommandLine::LoadLisp(const LispCall& call) {
+  if (call.args.empty() || !call.args[0].isString) {
+    AddLine(texts_.malformedList);
+    return;
+  }
+  Document* doc = host_.ActiveDocument();
+  const WString& name = call.args[0].text;
+  const WString path = LispLoadPath(name);
+  std::optional<WString> text = doc ? host_.ReadLispFile(path) : std::nullopt;
+  std::string error;
+  std::optional<LispFile> file = text ? ParseLispFile(*text, &error) : std::nullopt;
+  if (doc) host_.LispLoaded(*doc, path, file.has_value());
+  if (!file) {
+    if (call.args.size() >= 2) {
+      // (load "x" "bad"): the value of onfailure instead of the error
+      const LispCall::Arg& onFailure = call.args[1];
+      AddLine(onFailure.isString ? LispQuote(onFailure.text) : onFailure.text);
+    } else if (!error.empty()) {
+      AddLine(CommandTexts::Fill(texts_.lispError, {u"cadsim-command " + sm::FromUtf8(error)}));
+    } else {
+      AddLine(CommandTexts::Fill(texts_.loadFailed, {LispQuote(name)}));
+    }
+    return;
+  }
+  for (auto& [command, actions] : file->commands) doc->lisp[command] = std::move(actions);
+  if (!file->echo.empty()) AddLine(file->echo);
+}
+
+bool CommandLine::StartTestCommand(const WString& name) {
+  Document* doc = host_.ActiveDocument();
+  if (!doc) return false;
+  auto it = doc->lisp.find(name);
+  if (it == doc->lisp.end()) return false;
+  running_ = Running{};
+  running_->doc = doc;
+  running_->name = name;
+  running_->actions = it->second;
+  std::string actions;
+  for (const CommandAction& a : running_->actions) actions += (actions.empty() ? "" : ",") + std::string(ActionName(a.kind));
+  host_.CommandStarted(*doc, name, actions);
+  NextAction();
+  return true;
+}
+
+void CommandLine::NextAction() {
+  while (running_) {
+    if (running_->next >= running_->actions.size()) {
+      EndTestCommand("done");
+      return;
+    }
+    const CommandAction a = running_->actions[running_->next++];
+    switch (a.kind) {
+      case CommandAction::Kind::Edit:
+        host_.EditDrawing(*running_->doc);
+        continue;
+      case CommandAction::Kind::Error:
+        AddLine(CommandTexts::Fill(texts_.lispError, {a.text}));
+        EndTestCommand("error");
+        return;
+      case CommandAction::Kind::Input:
+        Ask(a.text, [this](const WString&) { NextAction(); });
+        return;
+      case CommandAction::Kind::Busy:
+        if (a.ms <= 0) continue;
+        running_->waitingHost = true;
+        prompt_ = texts_.busyPrompt;
+        host_.Busy(a.ms);
+        return;
+      case CommandAction::Kind::Steps:
+        if (a.ms <= 0) continue;
+        running_->waitingHost = true;
+        running_->steps = (a.ms + kStepMs - 1) / kStepMs;
+        running_->step = 1;
+        prompt_ = CommandTexts::Fill(texts_.stepsPrompt, {sm::FromUtf8("1"), sm::FromUtf8(std::to_string(running_->steps))});
+        host_.StartStepTimer(kStepMs);
+        return;
+      case CommandAction::Kind::Dialog:
+        running_->waitingHost = true;
+        prompt_.clear();  // the dialog has the user's attention; the command line shows nothing
+        host_.OpenDialog(a.text);
+        return;
+    }
+  }
+}
+
+void CommandLine::ActionDone() {
+  if (!running_ || !running_->waitingHost || running_->steps > 0) return;
+  running_->waitingHost = false;
+  NextAction();
+  host_.TextChanged();
+}
+
+void CommandLine::StepDone() {
+  if (!running_ || running_->steps == 0) return;
+  if (++running_->step > running_->steps) {
+    host_.StopStepTimer();
+    running_->steps = 0;
+    running_->waitingHost = false;
+    NextAction();
+  } else {
+    prompt_ = CommandTexts::Fill(texts_.stepsPrompt, {sm::FromUtf8(std::to_string(running_->step)),
+                                                      sm::FromUtf8(std::to_string(running_->steps))});
+  }
+  host_.TextChanged();
+}
+
+void CommandLine::EndTestCommand(const char* result) {
+  Running ended = std::move(*running_);
+  running_.reset();
+  host_.CommandEnded(*ended.doc, ended.name, result);
+  pending_.reset();
+  Finish();
+  // What was typed while the routine worked is taken now, as the real program takes it.
+  WString ahead = std::move(typeAhead_);
+  typeAhead_.clear();
+  if (!ahead.empty()) Type(ahead);
 }
 
 std::optional<WString> CommandLine::VariableValue(const WString& name, bool* readOnly) {

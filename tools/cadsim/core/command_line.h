@@ -11,6 +11,7 @@
 
 #include "core/command_texts.h"
 #include "core/dxf_model.h"
+#include "core/lisp_file.h"
 #include "core/scene.h"
 #include "core/view.h"
 
@@ -32,6 +33,9 @@ struct Document {
   // DBMOD: 1 objects, 4 variables, 8 window, 16 view, 32 fields; 0 after a save.
   int dbmod = 0;
   int edits = 0;  // how often a test edited it (document_edit.h)
+  // The test commands of the LISP files loaded into this drawing: LISP definitions belong
+  // to one drawing, as LISP namespaces are per document.
+  LispCommands lisp;
 };
 
 // DBMOD's bits that the simulator sets.
@@ -62,6 +66,38 @@ class CommandHost {
     (void)prompt;
     (void)input;
   }
+
+  // (load "..."): the file's text, or nothing when it does not exist, cannot be read or is
+  // larger than kLispFileLimit.
+  virtual std::optional<WString> ReadLispFile(const WString& path) {
+    (void)path;
+    return std::nullopt;
+  }
+  virtual void LispLoaded(Document& doc, const WString& path, bool ok) {
+    (void)doc;
+    (void)path;
+    (void)ok;
+  }
+  // A test command started in drawing doc (actions: "busy", "edit,busy", ...) and ended
+  // ("done", "error", "cancelled").
+  virtual void CommandStarted(Document& doc, const WString& command, const std::string& actions) {
+    (void)doc;
+    (void)command;
+    (void)actions;
+  }
+  virtual void CommandEnded(Document& doc, const WString& command, const char* result) {
+    (void)doc;
+    (void)command;
+    (void)result;
+  }
+  // The actions that the host carries out. Each but the edit ends with a call of the command
+  // line back: ActionDone after the busy time and when the dialog is closed, StepDone after
+  // every step of the step timer (until StopStepTimer).
+  virtual void Busy(int ms) { (void)ms; }
+  virtual void StartStepTimer(int ms) { (void)ms; }
+  virtual void StopStepTimer() {}
+  virtual void EditDrawing(Document& doc) { (void)doc; }
+  virtual void OpenDialog(const WString& title) { (void)title; }
 };
 
 class CommandLine {
@@ -80,6 +116,13 @@ class CommandLine {
     AddLine(line);
     host_.TextChanged();
   }
+
+  // A test command's host action is over (busy time, dialog closed): the next one starts.
+  void ActionDone();
+  // A step of a `steps` action is over.
+  void StepDone();
+  // A test command runs (its actions are not all done).
+  bool CommandRunning() const { return running_.has_value(); }
 
   // The idle prompt: "コマンド: " or "Command: ".
   WString CommandPrompt() const { return texts_.commandPrompt; }
@@ -104,6 +147,11 @@ class CommandLine {
   void ZoomTo(const ViewState& view);
   void DxfOut();
   void DxfOutOptions(const WString& path, std::string version, int precision);
+  void RunLisp(const WString& input);
+  void LoadLisp(const LispCall& call);
+  bool StartTestCommand(const WString& name);
+  void NextAction();
+  void EndTestCommand(const char* result);
 
   std::optional<WString> VariableValue(const WString& upperName, bool* readOnly);
   bool SetVariable(const WString& upperName, const WString& value);
@@ -115,6 +163,18 @@ class CommandLine {
   WString history_;
   std::optional<Pending> pending_;
   std::vector<Pending> suspended_;  // prompts of commands interrupted by a transparent one
+  // The test command at work: its drawing, its actions and the one in progress.
+  struct Running {
+    Document* doc = nullptr;
+    WString name;
+    std::vector<CommandAction> actions;
+    std::size_t next = 0;       // the action after the one in progress
+    bool waitingHost = false;   // busy, steps or dialog in progress: typing waits
+    int step = 0;
+    int steps = 0;
+  };
+  std::optional<Running> running_;
+  WString typeAhead_;  // typed while the host works for a test command; taken afterwards
   int fileDia_ = 1;
   int cmdEcho_ = 1;
   bool layerPMode_ = true;

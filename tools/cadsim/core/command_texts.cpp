@@ -17,7 +17,7 @@ constexpr CommandTexts kJapanese{
     u"レイヤ前回の状態トラッキングのモードを入力 [オン(ON)/オフ(OFF)] <{0}>: ",
     u"オン",
     u"オフ",
-    u"未定義のコマンド \"{0}\"。F1 キーを押してヘルプを参照してください。",
+    u"そのようなコマンド \"{0}\" はありません。",
     u"ウィンドウの隅を指定、尺度(nX または nXP)を入力、または "
     u"[全体(A)/中心(C)/ダイナミック(D)/オブジェクト範囲(E)/前画面(P)/尺度(S)/窓(W)/オブジェクト(O)] <リアルタイム>: ",
     u"ポイントまたはオプション キーワードが必要です。",
@@ -36,6 +36,11 @@ constexpr CommandTexts kJapanese{
     u"0 から 16 までの整数を入力してください。",
     u"図面を開けません: {0}: {1}",
     u"DXF ファイルを書き込めません: {0} (エラー {1})",
+    u"; エラー: {0}",
+    u"; エラー: LOAD に失敗しました: {0}",
+    u"; エラー: 関数が定義されていません: {0}",
+    u"; エラー: 入力されたリストの形式が正しくありません",
+    u"処理中 {0}/{1}",
 };
 
 // The texts of the English CAD program (`--text-window en`).
@@ -71,6 +76,11 @@ constexpr CommandTexts kEnglish{
     u"Requires an integer between 0 and 16.",
     u"Cannot open drawing: {0}: {1}",
     u"Cannot write DXF file: {0} (error {1})",
+    u"; error: {0}",
+    u"; error: LOAD failed: {0}",
+    u"; error: no function definition: {0}",
+    u"; error: malformed list on input",
+    u"Processing {0}/{1}",
 };
 
 }  // namespace

@@ -43,6 +43,12 @@ struct CommandTexts {
   const char16_t* precisionRange;
   const char16_t* cannotOpen;       // {0} the path, {1} the reason
   const char16_t* cannotWriteDxf;   // {0} the path, {1} the system's error number
+  // LISP at the prompt (core/lisp_file.h).
+  const char16_t* lispError;        // {0} the error's text: "; error: {0}"
+  const char16_t* loadFailed;       // {0} the file name as LISP prints a string
+  const char16_t* noFunction;       // {0} the function's name
+  const char16_t* malformedList;
+  const char16_t* stepsPrompt;      // {0} the step, {1} the number of steps
 
   // A read-only variable's answer in the history: "SCREENSIZE = 1280.0000,1024.0000 (read only)".
   WString ReadOnlyAnswer(const WString& name, const WString& value) const { return Fill(readOnlyAnswer, {name, value}); }

@@ -143,20 +143,22 @@ void App::Work(int ms) {
 }
 
 void App::BlockWhileBusy() {
-  if (!options_.busyBlocks || !Busy()) return;
-  // The sender of the command goes on (its SendMessage returns); this thread does not come
-  // back to its message loop until the work is done: sends wait, WM_NULL is not answered,
-  // and after 5 s the system takes the program for hung.
-  if (InSendMessage()) ReplyMessage(TRUE);
-  // `tick` on the system's clock of input messages, so a key's `input_tick` tells whether it
-  // was pressed during the block.
-  log_.Write("blocked", JsonLine()
-                            .Num("ms", static_cast<long long>(busy_.Remaining(GetTickCount64())))
-                            .Num("tick", static_cast<long long>(GetTickCount())));
-  for (std::uint64_t left = busy_.Remaining(GetTickCount64()); left > 0; left = busy_.Remaining(GetTickCount64())) {
-    Sleep(static_cast<DWORD>(left));
+  // A test command's busy time blocks always; the end of one may start the next.
+  while ((options_.busyBlocks || lispBusy_) && Busy()) {
+    // The sender of the command goes on (its SendMessage returns); this thread does not come
+    // back to its message loop until the work is done: sends wait, WM_NULL is not answered,
+    // and after 5 s the system takes the program for hung.
+    if (InSendMessage()) ReplyMessage(TRUE);
+    // `tick` on the system's clock of input messages, so a key's `input_tick` tells whether it
+    // was pressed during the block.
+    log_.Write("blocked", JsonLine()
+                              .Num("ms", static_cast<long long>(busy_.Remaining(GetTickCount64())))
+                              .Num("tick", static_cast<long long>(GetTickCount())));
+    for (std::uint64_t left = busy_.Remaining(GetTickCount64()); left > 0; left = busy_.Remaining(GetTickCount64())) {
+      Sleep(static_cast<DWORD>(left));
+    }
+    WorkDone();
   }
-  WorkDone();
 }
 
 void App::WorkDone() {
@@ -187,6 +189,10 @@ void App::WorkDone() {
                              .Num("error", ok ? 0 : GetLastError()));
   }
   log_.Write("idle", JsonLine().Num("tick", static_cast<long long>(GetTickCount())));
+  if (lispBusy_) {
+    lispBusy_ = false;
+    commandLine_->ActionDone();  // the test command goes on (it may be busy again)
+  }
   UpdateTextControls();
 }
 
@@ -319,6 +325,8 @@ void App::OnControl(const WString& text) {
     ActivateIndex(index, "control");
   } else if (verb == u"minimize") {
     ShowWindow(frame_, SW_MINIMIZE);
+  } else if (verb == u"close-dialog") {
+    if (dialog_) CloseTestDialog();
   } else if (verb == u"exit") {
     PostMessageW(frame_, WM_CLOSE, 0, 0);
   }
@@ -388,6 +396,7 @@ void App::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
     BlockWhileBusy();
   } else if (data && data->dwData == 2) {
     OnControl(text);
+    BlockWhileBusy();  // `close-dialog` may let a test command go on into a busy time
   }
   if (options_.exitAfter > 0 && copyDataCount_ >= options_.exitAfter) {
     log_.Write("exit_after", JsonLine().Num("count", copyDataCount_));
@@ -465,6 +474,7 @@ int App::Run(HINSTANCE instance, int show) {
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (msg.message == WM_NULL && msg.hwnd == frame_) log_.Write("null");
     if (OnKeyMessage(msg)) continue;
+    if (dialog_ && IsDialogMessageW(dialog_, &msg)) continue;
     if (!TranslateMDISysAccel(mdiClient_, &msg)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);

@@ -37,6 +37,8 @@ constexpr UINT_PTR kDxfTimerBase = 100;
 // --redraw, --activation, --export-time: the prompt shows this while the program works.
 constexpr UINT_PTR kBusyTimer = 90;
 constexpr UINT kActivationWork = WM_APP + 7;
+// The step timer of a test command's `steps` action.
+constexpr UINT_PTR kStepTimer = 91;
 
 struct DrawingWindow {
   Document doc;
@@ -67,12 +69,23 @@ class App : public CommandHost {
   void InputDone(const WString& prompt, const WString& input) override {
     log_.Write("input", JsonLine().Str("prompt", prompt).Str("text", input));
   }
+  // LISP files and the test commands they declare (core/lisp_file.h).
+  std::optional<WString> ReadLispFile(const WString& path) override;
+  void LispLoaded(Document& doc, const WString& path, bool ok) override;
+  void CommandStarted(Document& doc, const WString& command, const std::string& actions) override;
+  void CommandEnded(Document& doc, const WString& command, const char* result) override;
+  void Busy(int ms) override;
+  void StartStepTimer(int ms) override;
+  void StopStepTimer() override;
+  void EditDrawing(Document& doc) override;
+  void OpenDialog(const WString& title) override;
 
   LRESULT FrameProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT ChildProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT ViewProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT MdiClientProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT TextWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+  INT_PTR TestDialogProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
 
   static App* instance_;
 
@@ -104,6 +117,8 @@ class App : public CommandHost {
   bool Busy() const { return busy_.Busy(GetTickCount64()); }
   // --busy-blocks: the thread stays in the work until it is done, pumping nothing.
   void BlockWhileBusy();
+  // The test command's dialog was closed (OK, Enter, the close box or `close-dialog`).
+  void CloseTestDialog();
   // Keyboard input (see the README): every key message is logged; characters go to the command line.
   bool OnKeyMessage(const MSG& msg);
   const char* WindowRole(HWND wnd) const;
@@ -132,6 +147,12 @@ class App : public CommandHost {
   // An export being written: half the file is on disk and the handle stays open till done.
   HANDLE heldExport_ = INVALID_HANDLE_VALUE;
   PendingExport heldJob_;
+  // A test command's busy time: it blocks the thread with or without --busy-blocks, as a
+  // LISP routine holds the real program's user-interface thread.
+  bool lispBusy_ = false;
+  // A test command's modal dialog, owned by the frame, which is disabled while it is up.
+  HWND dialog_ = nullptr;
+  WString dialogTitle_;
 };
 
 // The window procedure that the MDI client is subclassed with.

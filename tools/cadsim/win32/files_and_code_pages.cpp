@@ -9,7 +9,7 @@
 
 namespace cadsim {
 
-std::string ReadWholeFile(const WString& path, std::string* error) {
+std::string ReadWholeFile(const WString& path, std::string* error, long long limit) {
   HANDLE f = CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (f == INVALID_HANDLE_VALUE) {
     *error = "cannot open the file (error " + std::to_string(GetLastError()) + ")";
@@ -17,7 +17,7 @@ std::string ReadWholeFile(const WString& path, std::string* error) {
   }
   LARGE_INTEGER size{};
   GetFileSizeEx(f, &size);
-  if (size.QuadPart > 256LL * 1024 * 1024) {
+  if (size.QuadPart > limit) {
     CloseHandle(f);
     *error = "file too large";
     return {};

@@ -11,7 +11,8 @@ namespace cadsim {
 
 using sm::WString;
 
-std::string ReadWholeFile(const WString& path, std::string* error);
+// The file's bytes; *error says why not (missing, unreadable, larger than limit bytes).
+std::string ReadWholeFile(const WString& path, std::string* error, long long limit = 256LL * 1024 * 1024);
 
 WString DecodeCodePage(std::string_view bytes, const std::string& codePage);
 

@@ -85,6 +85,7 @@ const char* App::WindowRole(HWND wnd) const {
   if (wnd == textWindow_) return "text_window";
   if (wnd == prompt_) return "prompt";
   if (wnd == history_) return "history";
+  if (dialog_ && (wnd == dialog_ || IsChild(dialog_, wnd))) return "dialog";
   for (const auto& d : drawings_) {
     if (wnd == d->child) return "drawing";
     if (wnd == d->view) return "view";
@@ -103,6 +104,8 @@ bool App::OnKeyMessage(const MSG& msg) {
   line.Handle("hwnd", msg.hwnd).Str("window", WindowRole(msg.hwnd)).Num("repeat", static_cast<long long>(msg.lParam & 0xFFFF));
   line.Num("input_tick", static_cast<long long>(msg.time));
   log_.Write("key", line);
+  // The test dialog takes its own keys (Enter presses OK) through IsDialogMessage.
+  if (dialog_ && (msg.hwnd == dialog_ || IsChild(dialog_, msg.hwnd))) return false;
   if (msg.message != WM_CHAR) return false;  // key-downs go on to TranslateMessage, which makes the WM_CHAR
   // Whichever of its windows has the keyboard, what is typed goes to the command line.
   commandLine_->Type(WString(1, static_cast<char16_t>(msg.wParam)));
@@ -131,6 +134,11 @@ LRESULT App::FrameProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       if (wp == kBusyTimer) {
         WorkDone();
+        return 0;
+      }
+      if (wp == kStepTimer) {
+        commandLine_->StepDone();
+        BlockWhileBusy();  // a busy action after the steps
         return 0;
       }
       for (auto it = timers_.begin(); it != timers_.end(); ++it) {

@@ -1,0 +1,234 @@
+"""The simulated CAD program loads LISP files per drawing and runs the test commands they
+declare: `(load "...")` defines them for the active drawing only, a missing file prints the
+load error, an unknown name the unknown-command message (in either language), and each
+action (busy, steps, edit, error, input, dialog) behaves as a real routine would, busy
+blocking the user-interface thread even without --busy-blocks."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import DriverError, Session, main, win_path  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SAMPLES = os.path.join(HERE, "..", "..", "tools", "cadsim", "samples")
+WS_DISABLED = 0x08000000
+BUSY_MS = 6000  # past the 5 s after which the system takes a blocked program for hung
+STEPS_MS = 5000  # 20 steps: long enough to see two of them under load
+
+LISP = """; test commands of the simulator (one action per line, run in order)
+;; cadsim-command QUICK edit
+;; cadsim-command LONG busy %d
+;; cadsim-command STEP steps %d
+;; cadsim-command FAIL error bad argument type: numberp: nil
+;; cadsim-command ASK input "番号を入力: "
+;; cadsim-command WARN dialog セキュリティ 警告
+;; cadsim-command WARN edit
+(defun c:quick () (princ))
+""" % (BUSY_MS, STEPS_MS)
+
+
+class Simulator:
+    def __init__(self, session, *options):
+        self.s = session
+        self.log = os.path.join(session.artifacts, "cadsim-%d.jsonl" % len(session.programs))
+        session.start(session.require("cadsim.exe"), "--log", win_path(self.log), "--show-text-window", *options,
+                      win_path(os.path.join(SAMPLES, "A-101.dxf")), win_path(os.path.join(SAMPLES, "A-102.dxf")))
+        self.ready = session.poll(lambda: self.first("ready"), timeout=120, what="the simulator's ready event")
+        self.frame = self.ready["frame"]
+
+    def events(self, kind=None):
+        return [e for e in self.s.read_json_lines(self.log) if kind is None or e.get("event") == kind]
+
+    def first(self, kind):
+        found = self.events(kind)
+        return found[0] if found else None
+
+    def wait_for(self, kind, after=0, timeout=60):
+        """The first event of a kind logged after the first `after` events."""
+        def found():
+            later = [e for e in self.events()[after:] if e.get("event") == kind]
+            return later[0] if later else None
+        return self.s.poll(found, timeout=timeout, what="a %s event in the simulator's log" % kind)
+
+    def type(self, text):
+        """Sends text as a program does; returns the number of events before it."""
+        before = len(self.events())
+        self.s.drv1("send-copydata", self.frame, 1, text, "--timeout-ms", 10000)
+        return before
+
+    def control(self, text):
+        self.s.drv1("send-copydata", self.frame, 2, text, "--timeout-ms", 10000)
+
+    def history(self):
+        return self.s.drv1("window-text", self.ready["history"])["text"]
+
+    def last_lines(self, n):
+        return self.history().split("\r\n")[-n:]
+
+    def prompt(self):
+        return self.s.drv1("window-text", self.ready["prompt"])["text"]
+
+    def wait_prompt(self, check, what):
+        return self.s.poll(lambda: check(self.prompt()), what=what)
+
+    def run(self, command, timeout=60):
+        """Types a test command and waits for its end; returns (command_run, command_end)."""
+        before = self.type(command + " ")
+        started = self.wait_for("command_run", after=before, timeout=timeout)
+        ended = self.wait_for("command_end", after=before, timeout=timeout)
+        return started, ended
+
+
+def write_lisp(session, name="renum.lsp", text=LISP):
+    folder = os.path.join(session.artifacts, "lisp dir")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name)
+    with open(path, "w", encoding="utf-8", newline="\r\n") as f:
+        f.write(text)
+    return win_path(path).replace("\\", "/")
+
+
+class LoadAndUnknownTest(unittest.TestCase):
+    def test_definitions_belong_to_the_drawing_they_were_loaded_into(self):
+        with Session("cadsim_lisp_load") as s:
+            cad = Simulator(s, "--active", "0")
+            path = write_lisp(s)
+            before = cad.type('(load "%s") ' % path)
+            loaded = cad.wait_for("lisp_load", after=before)
+            self.assertEqual((loaded["name"], loaded["path"], loaded["ok"]), ("A-101.dwg", path, True))
+            cad.wait_prompt(lambda p: p == "コマンド: ", "the idle prompt after the load")
+            self.assertEqual(cad.last_lines(2), ['コマンド: (load "%s")' % path, "C:QUICK"])
+
+            # A file that does not exist: the load error, nothing defined.
+            missing = path.replace("renum.lsp", "none")
+            before = cad.type('(load "%s") ' % missing)
+            failed = cad.wait_for("lisp_load", after=before)
+            self.assertEqual((failed["path"], failed["ok"]), (missing + ".lsp", False))
+            cad.wait_prompt(lambda p: p == "コマンド: ", "the idle prompt after the failed load")
+            self.assertEqual(cad.last_lines(1), ['; エラー: LOAD に失敗しました: "%s"' % missing])
+
+            # Drawing A-102 knows nothing of the file loaded into A-101.
+            cad.control("activate 1")
+            cad.wait_for("mdiactivate", after=before)
+            before = cad.type("QUICK (c:quick) ")
+            s.poll(lambda: len([e for e in cad.events("input")[-2:] if e["text"] in ("QUICK", "(c:quick)")]) == 2,
+                   what="both inputs taken")
+            cad.wait_prompt(lambda p: p == "コマンド: ", "the idle prompt")
+            self.assertEqual(cad.last_lines(4), ["コマンド: QUICK", 'そのようなコマンド "QUICK" はありません。',
+                                                 "コマンド: (c:quick)", "; エラー: 関数が定義されていません: C:QUICK"])
+            self.assertEqual([e for e in cad.events()[before:] if e["event"].startswith("command_")], [])
+
+            cad.control("activate 0")
+            started, ended = cad.run("quick")
+            self.assertEqual((started["name"], started["command"], started["action"]), ("A-101.dwg", "QUICK", "edit"))
+            self.assertEqual(ended["result"], "done")
+            self.assertEqual([(e["name"], e["dbmod"]) for e in cad.events("edit")], [("A-101.dwg", 1)])
+
+    def test_english_messages(self):
+        with Session("cadsim_lisp_english") as s:
+            cad = Simulator(s, "--text-window", "en")
+            missing = write_lisp(s).replace("renum.lsp", "none.lsp")
+            before = cad.type('(load "%s") FOO ' % missing)
+            cad.wait_for("lisp_load", after=before)
+            s.poll(lambda: cad.history().endswith('Unknown command "FOO".  Press F1 for help.'),
+                   what="the unknown-command message")
+            self.assertEqual(cad.last_lines(4)[:2], ['Command: (load "%s")' % missing,
+                                                     '; error: LOAD failed: "%s"' % missing])
+
+
+class ActionsTest(unittest.TestCase):
+    """One simulator without --busy-blocks: the busy action blocks all the same."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.s = Session("cadsim_lisp_actions").__enter__()
+        try:
+            cls.cad = Simulator(cls.s, "--active", "0")
+            path = write_lisp(cls.s)
+            before = cls.cad.type('(load "%s") ' % path)
+            assert cls.cad.wait_for("lisp_load", after=before)["ok"]
+        except BaseException:
+            cls.s.__exit__(*sys.exc_info())
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.s.__exit__(None, None, None)
+
+    def setUp(self):
+        self.cad.wait_prompt(lambda p: p == "コマンド: ", "the idle prompt before the case")
+
+    def test_busy_blocks_the_thread_until_it_is_over(self):
+        s, cad = self.s, self.cad
+        before = cad.type("LONG ")  # answered at once: the sender is not held
+        blocked = cad.wait_for("blocked", after=before)
+        with self.assertRaises(DriverError):
+            s.drv1("ping", cad.frame, "--timeout-ms", 1000)
+        self.assertTrue(s.poll(lambda: s.drv1("hung", cad.frame)["hung"], timeout=BUSY_MS / 1000 + 30, interval=0.5,
+                               what="the system to take the simulator for hung"))
+        ended = cad.wait_for("command_end", after=before, timeout=BUSY_MS / 1000 + 60)
+        self.assertEqual(ended["result"], "done")
+        self.assertGreaterEqual(ended["t"] - blocked["t"], BUSY_MS - 50)
+        s.ping(cad.frame, 10000)
+
+    def test_steps_change_the_prompt_while_the_program_answers(self):
+        s, cad = self.s, self.cad
+        before = cad.type("STEP ")
+        first = cad.wait_prompt(lambda p: p.startswith("処理中 ") and p.endswith("/20") and p, "the step prompt")
+        s.ping(cad.frame, 2000)  # not blocked
+        cad.wait_prompt(lambda p: p.startswith("処理中 ") and p != first, "a later step")
+        ended = cad.wait_for("command_end", after=before)
+        self.assertEqual(ended["result"], "done")
+        self.assertEqual([e for e in cad.events()[before:] if e["event"] == "blocked"], [])
+
+        before = cad.type("STEP ")
+        cad.wait_prompt(lambda p: p.startswith("処理中 "), "the step prompt")
+        cad.type("\x1b")
+        ended = cad.wait_for("command_end", after=before)
+        self.assertEqual(ended["result"], "cancelled")
+        self.assertRegex(cad.last_lines(1)[0], r"^処理中 \d+/20\*キャンセル\*$")
+
+    def test_error_and_input(self):
+        cad = self.cad
+        _, ended = cad.run("FAIL")
+        self.assertEqual(ended["result"], "error")
+        self.assertEqual(cad.last_lines(2), ["コマンド: FAIL", "; エラー: bad argument type: numberp: nil"])
+
+        before = cad.type("ASK ")
+        cad.wait_prompt(lambda p: p == "番号を入力: ", "the input prompt")
+        self.assertEqual([e for e in cad.events()[before:] if e["event"] == "command_end"], [])  # still asking
+        cad.type("\003")
+        ended = cad.wait_for("command_end", after=before)
+        self.assertEqual(ended["result"], "cancelled")
+        self.assertEqual(cad.last_lines(1), ["番号を入力: *キャンセル*"])
+
+        before = cad.type("ASK 12 ")
+        self.assertEqual(cad.wait_for("command_end", after=before)["result"], "done")
+
+    def test_dialog_is_modal_and_closes_by_control_or_enter(self):
+        s, cad = self.s, self.cad
+        for close in ("control", "enter"):
+            before = cad.type("WARN ")
+            opened = cad.wait_for("dialog_open", after=before)
+            self.assertEqual(opened["title"], "セキュリティ 警告")
+            info = s.drv1("window-info", opened["hwnd"])
+            self.assertEqual(info["owner"], cad.frame)
+            self.assertTrue(s.drv1("window-info", cad.frame)["style"] & WS_DISABLED)
+            self.assertEqual(cad.prompt(), "")
+            if close == "control":
+                cad.control("close-dialog")
+            else:
+                s.drv1("foreground", opened["hwnd"])
+                s.drv1("key", "--hwnd", opened["hwnd"], "RETURN")
+            closed = cad.wait_for("dialog_close", after=before)
+            self.assertEqual(closed["hwnd"], opened["hwnd"])
+            ended = cad.wait_for("command_end", after=before)
+            self.assertEqual(ended["result"], "done")
+            self.assertFalse(s.drv1("window-info", cad.frame)["style"] & WS_DISABLED)
+            # The edit after the dialog ran once it was closed.
+            self.assertTrue([e for e in cad.events()[before:] if e["event"] == "edit" and e["t"] >= closed["t"]])
+
+
+if __name__ == "__main__":
+    main()
