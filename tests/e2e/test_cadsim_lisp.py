@@ -108,6 +108,13 @@ class LoadAndUnknownTest(unittest.TestCase):
             cad.wait_prompt(lambda p: p == "コマンド: ", "the idle prompt after the failed load")
             self.assertEqual(cad.last_lines(1), ['; エラー: LOAD に失敗しました: "%s"' % missing])
 
+            # A file over 1 MiB is refused unread, as a missing one is.
+            big = write_lisp(s, "big.lsp", LISP.replace("QUICK", "BIG") + ";" * (1 << 20) + "\n")
+            before = cad.type('(load "%s") ' % big)
+            self.assertFalse(cad.wait_for("lisp_load", after=before)["ok"])
+            cad.wait_prompt(lambda p: p == "コマンド: ", "the idle prompt after the refused load")
+            self.assertEqual(cad.last_lines(1), ['; エラー: LOAD に失敗しました: "%s"' % big])
+
             # Drawing A-102 knows nothing of the file loaded into A-101.
             cad.control("activate 1")
             cad.wait_for("mdiactivate", after=before)
