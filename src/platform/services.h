@@ -39,6 +39,9 @@ class WindowServices {
   virtual Hwnd RelativeOf(Hwnd wnd, Relative which) = 0;  // 0 for none or a dead handle
   virtual bool IsWindow(Hwnd wnd) = 0;
   virtual bool IsIconic(Hwnd wnd) = 0;
+  // IsWindowEnabled / IsWindowVisible: a disabled main window is one under a modal dialog.
+  virtual bool IsEnabled(Hwnd wnd) = 0;
+  virtual bool IsVisible(Hwnd wnd) = 0;
   // Restores a minimised window of another program, bounded like the messages below: a
   // hung program stays minimised (false) instead of keeping the caller waiting.
   virtual bool RestoreMinimised(Hwnd wnd) = 0;

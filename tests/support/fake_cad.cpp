@@ -161,6 +161,11 @@ void FakeCad::OnCommand(const WString& raw) {
                               : name == u"DWGPREFIX" ? u"\"" + d->prefix + u"\""
                                                      : u"\"" + (d->fileName.empty() ? Caption(d->child) : d->fileName) + u"\"";
         if (history) sys_.windows.At(history).text += name + u" = " + value + readOnly + u"\r\n";
+      } else if (name == u"FILEDIA") {
+        const WString value = filedia ? WString(u"1") : WString(u"0");
+        const WString prompt = english ? u"Enter new value for FILEDIA <" + value + u">: "
+                                       : u"FILEDIA の新しい値を入力 <" + value + u">: ";
+        if (cmdLine) sys_.windows.At(cmdLine).text = prompt;
       } else if (name == u"LIMMIN" || name == u"LIMMAX") {
         const WString value = d ? (name == u"LIMMIN" ? d->limMin : d->limMax) : WString();
         const WString prompt = english ? u"Enter new value for " + name + u" <" + value + u">: "
@@ -185,7 +190,17 @@ void FakeCad::OnCommand(const WString& raw) {
     filedia = text.find(u'1') != WString::npos ? 1 : 0;
     return;
   }
-  if (text.rfind(u"DXFOUT\r", 0) == 0) {
+  if (text.rfind(u"(load \"", 0) == 0) {
+    const auto end = text.rfind(u"\")");
+    Load(text.substr(7, end == WString::npos || end < 7 ? 0 : end - 7));
+    return;
+  }
+  if (text.rfind(u"DXFOUT\r", 0) != 0) {
+    // Only a test that declared commands has the others answered (as unknown ones).
+    if (!lispFiles.empty() || !builtins.empty()) RunCommand(text.substr(0, text.find(u'\r')));
+    return;
+  }
+  {
     const auto start = 7;
     const auto end = text.find(u'\r', start);
     const WString path = text.substr(start, end - start);
@@ -204,6 +219,102 @@ void FakeCad::OnCommand(const WString& raw) {
     });
     BlockUntilIdle();
   }
+}
+
+void FakeCad::Load(const WString& lispPath) {
+  auto& w = sys_.windows;
+  // A LISP string's escape: a backslash stands for the character after it.
+  WString path;
+  for (std::size_t i = 0; i < lispPath.size(); ++i) {
+    if (lispPath[i] == u'\\' && i + 1 < lispPath.size()) ++i;
+    path += lispPath[i];
+  }
+  const bool english = options.english;
+  if (history) w.At(history).text += (english ? u"Command: " : u"コマンド: ") + WString(u"(load \"") + lispPath + u"\")\r\n";
+  // The file system takes either slash.
+  auto slashes = [](WString p) {
+    for (auto& ch : p) ch = ch == u'\\' ? u'/' : ch;
+    return p;
+  };
+  auto file = lispFiles.begin();
+  while (file != lispFiles.end() && slashes(file->first) != slashes(path)) ++file;
+  Drawing* d = Active();
+  if (file == lispFiles.end() || !d) {
+    if (history)
+      w.At(history).text += (english ? u"; error: LOAD failed: \"" : u"; エラー: LOAD に失敗しました: \"") + path + u"\"\r\n";
+    return;
+  }
+  WString last = u"nil";
+  for (const auto& [name, command] : file->second) {
+    const auto own = d->overrides.find(name);
+    d->defined[name] = own == d->overrides.end() ? command : own->second;
+    last = u"C:" + name;
+  }
+  if (history) w.At(history).text += last + u"\r\n";
+}
+
+void FakeCad::RunCommand(const WString& typed) {
+  auto& w = sys_.windows;
+  const bool english = options.english;
+  if (history) w.At(history).text += (english ? u"Command: " : u"コマンド: ") + typed + u"\r\n";
+  // A command by its name, or as the expression "(c:NAME)".
+  WString name = typed;
+  if (name.rfind(u"(c:", 0) == 0 || name.rfind(u"(C:", 0) == 0) name = name.substr(3, name.find(u')') - 3);
+  name = UpperAscii(name);
+  const Command* command = nullptr;
+  if (Drawing* d = Active()) {
+    const auto own = d->defined.find(name);
+    if (own != d->defined.end()) command = &own->second;
+  }
+  if (!command && builtins.count(name)) command = &builtins.at(name);
+  if (!command) {
+    if (history)
+      w.At(history).text += english ? u"Unknown command \"" + name + u"\".  Press F1 for help.\r\n"
+                                    : u"未定義のコマンド \"" + name + u"\"。F1 キーを押してヘルプを参照してください。\r\n";
+    return;
+  }
+  using Does = Command::Does;
+  switch (command->does) {
+    case Does::Nothing:
+      return;
+    case Does::Error:
+      if (history) w.At(history).text += (english ? u"; error: " : u"; エラー: ") + command->text + u"\r\n";
+      return;
+    case Does::Input:
+      if (cmdLine) w.At(cmdLine).text = command->text;
+      return;
+    case Does::Busy:
+      Work(command->ms, english ? u"Processing..." : u"処理中...", [] {});
+      BlockUntilIdle();
+      return;
+    case Does::Steps: {
+      const std::uint32_t steps = std::max<std::uint32_t>(1, command->ms / 250);
+      auto stepText = [english, steps](std::uint32_t i) {
+        const WString n = FromUtf8(std::to_string(i) + "/" + std::to_string(steps));
+        return (english ? u"Processing " : u"処理中 ") + n;
+      };
+      for (std::uint32_t i = 1; i <= steps; ++i) {
+        Work(250, stepText(i), [this, i, steps, stepText] {
+          if (i < steps && cmdLine) sys_.windows.At(cmdLine).text = stepText(i + 1);
+        });
+      }
+      return;
+    }
+    case Does::Dialog:
+      dialog = w.Add(0, command->text, u"#32770", options.pid);
+      w.At(frame).disabled = true;
+      return;
+    case Does::Close:
+      w.Destroy(frame);
+      return;
+  }
+}
+
+void FakeCad::CloseDialog() {
+  if (dialog == 0) return;
+  sys_.windows.Destroy(dialog);
+  sys_.windows.At(frame).disabled = false;
+  dialog = 0;
 }
 
 }  // namespace sm::fake

@@ -4,6 +4,7 @@
 // of a command line to answer variable queries, zooms and the DXF export.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ inline FakeCadOptions EnglishCad() {
 
 class FakeCad {
  public:
+  // A command typed at the prompt, as a LISP file declares it or the CAD program knows it.
+  struct Command {
+    enum class Does { Nothing, Error, Input, Busy, Steps, Dialog, Close };
+    Does does = Does::Nothing;
+    WString text;          // Error: the error's text; Input: the prompt
+    std::uint32_t ms = 0;  // Busy: time holding the window (with busyBlocks); Steps: time
+                           // working with a prompt that changes every 250 ms
+  };
   struct Drawing {
     Hwnd child = 0;
     Hwnd view = 0;
@@ -46,6 +55,10 @@ class FakeCad {
     WString prefix = u"C:\\図面 (2024)\\";
     WString fileName;  // empty: the caption
     bool dbmodUnreadable = false;  // answers "DBMOD = ?" as no CAD program would
+    // The commands its loaded LISP files declared (LISP definitions belong to one drawing),
+    // and what a command does in this drawing instead of what the file says.
+    std::map<WString, Command> defined;
+    std::map<WString, Command> overrides;
   };
 
   FakeCad(FakeSystem& sys, FakeCadOptions options = {});
@@ -68,6 +81,12 @@ class FakeCad {
   int zoomDepth = 0;              // zooms minus ZOOM PRE
   int filedia = 1;                // the FILEDIA variable as the commands left it
   bool writeDxf = true;           // false: the export produces no file in time
+  // The LISP files that exist, by the path a load names, with the commands each declares;
+  // a load of any other path fails. The commands every drawing knows without a load.
+  std::map<WString, std::map<WString, Command>> lispFiles;
+  std::map<WString, Command> builtins;
+  Hwnd dialog = 0;               // the modal dialog a command opened (0: none)
+  void CloseDialog();
 
   // How long the CAD program takes, in fake milliseconds (0: done at once). Meanwhile its
   // prompt is busy; a zoom's view is half drawn, an activated drawing still shows the one
@@ -91,6 +110,8 @@ class FakeCad {
 
  private:
   void OnCommand(const WString& text);
+  void Load(const WString& path);
+  void RunCommand(const WString& typed);
   // Work that ends `ms` after the work already queued; its prompt is busy until then.
   void Work(std::uint32_t ms, const WString& busyPrompt, std::function<void()> done);
   void Advance(std::uint64_t now);

@@ -157,6 +157,8 @@ bool FakeWindows::IsWindow(Hwnd wnd) {
 }
 
 bool FakeWindows::IsIconic(Hwnd wnd) { return IsWindow(wnd) && windows_.at(wnd).iconic; }
+bool FakeWindows::IsEnabled(Hwnd wnd) { return IsWindow(wnd) && !windows_.at(wnd).disabled; }
+bool FakeWindows::IsVisible(Hwnd wnd) { return IsWindow(wnd) && !windows_.at(wnd).hidden; }
 
 bool FakeWindows::RestoreMinimised(Hwnd wnd) {
   log_.Add(clock_.NowMs(), "restore " + std::to_string(wnd));

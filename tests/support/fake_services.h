@@ -77,6 +77,8 @@ struct FakeWindow {
   ScreenRect rect;
   bool alive = true;
   bool iconic = false;
+  bool disabled = false;   // under a modal dialog of its program
+  bool hidden = false;
   bool hung = false;       // a hung window answers no message (the bounded send gives up)
   WString text;            // what WM_GETTEXT returns (controls)
   std::vector<Hwnd> children;  // in z-order, top first
@@ -118,6 +120,8 @@ class FakeWindows final : public WindowServices {
   Hwnd RelativeOf(Hwnd wnd, Relative which) override;
   bool IsWindow(Hwnd wnd) override;
   bool IsIconic(Hwnd wnd) override;
+  bool IsEnabled(Hwnd wnd) override;
+  bool IsVisible(Hwnd wnd) override;
   bool RestoreMinimised(Hwnd wnd) override;
   bool SetForegroundWindow(Hwnd wnd) override;
   bool GetWindowRect(Hwnd wnd, ScreenRect& rect) override;

@@ -24,6 +24,8 @@ class Win32WindowServices final : public WindowServices {
   Hwnd RelativeOf(Hwnd wnd, Relative which) override;
   bool IsWindow(Hwnd wnd) override;
   bool IsIconic(Hwnd wnd) override;
+  bool IsEnabled(Hwnd wnd) override;
+  bool IsVisible(Hwnd wnd) override;
   bool RestoreMinimised(Hwnd wnd) override;
   bool SetForegroundWindow(Hwnd wnd) override;
   bool GetWindowRect(Hwnd wnd, ScreenRect& rect) override;

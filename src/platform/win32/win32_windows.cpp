@@ -64,6 +64,8 @@ Hwnd Win32WindowServices::RelativeOf(Hwnd wnd, Relative which) {
 
 bool Win32WindowServices::IsWindow(Hwnd wnd) { return wnd != 0 && ::IsWindow(ToHwnd(wnd)); }
 bool Win32WindowServices::IsIconic(Hwnd wnd) { return ::IsIconic(ToHwnd(wnd)); }
+bool Win32WindowServices::IsEnabled(Hwnd wnd) { return ::IsWindowEnabled(ToHwnd(wnd)); }
+bool Win32WindowServices::IsVisible(Hwnd wnd) { return ::IsWindowVisible(ToHwnd(wnd)); }
 bool Win32WindowServices::RestoreMinimised(Hwnd wnd) {
   // OpenIcon would wait for the window's thread without a bound; the system command that
   // the task bar sends does the same restore through the bounded send.
