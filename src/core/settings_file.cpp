@@ -28,6 +28,7 @@ struct FileOnlyKey {
 constexpr FileOnlyKey kFileOnlyKeys[] = {
     {kVornshot, u"IndexAttNames"},
     {kVornshot, u"DisciplineOrder"},
+    {kVornshot, u"CommandTimeoutSec"},
 };
 
 bool IsFileOnly(WStringView section, WStringView key) {

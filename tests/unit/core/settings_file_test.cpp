@@ -354,6 +354,22 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// No control changes the command's bound: a value put in the file while the program ran stays.
+TEST(SaveSettings, ACloseKeepsTheFilesCommandTimeout) {
+  const std::pair<const char*, WString> cases[] = {
+      {"[Vornshot]\nCommandTimeoutSec=300\n", u"300"},
+      {"[Vornshot]\nSortMode=0\n", u"45"},
+  };
+  for (const auto& [fileAtClose, expected] : cases) {
+    MemoryFiles files;
+    files.PutUtf8(fileAtClose);
+    ShotSettings shot;
+    shot.CommandTimeoutSec = 45;
+    ASSERT_TRUE(SaveSettings(files, kPath, {1, 2, 3, 4}, shot, FormFields{}).ok);
+    EXPECT_EQ(IniDocument::Parse(files.Text()).Get(u"Vornshot", u"CommandTimeoutSec"), expected) << fileAtClose;
+  }
+}
+
 TEST(SaveSettings, UnknownKeysSectionsAndCommentsSurvive) {
   MemoryFiles files;
   files.PutUtf8(
