@@ -1,6 +1,9 @@
 #include "capture/capture_pass.h"
 
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "capture/block_attribute.h"
 #include "capture/changed_only.h"
@@ -33,16 +36,37 @@ std::optional<CaptureGeometry> GeometryFor(CaptureContext& ctx, const ViewRect& 
   return ComputeCaptureGeometry(view, screenSize, ctx.settings.BmpWidth, ctx.settings.BmpHeight);
 }
 
+// Why the geometry could not be had, told from what the CAD program's windows show after
+// the "SCREENSIZE" query (the thumbnail's size is always positive: the settings keep it so).
+CaptureBlocker WhyNoGeometry(CaptureContext& ctx, const ViewRect& view) {
+  auto& win = ctx.os.windows;
+  auto& link = ctx.link;
+  if (!win.IsWindow(link.AcadWnd)) return CaptureBlocker::NoCadProgram;
+  // The query's message timed out, or Windows reports the program as hung.
+  if (win.IsHung(link.AcadWnd)) return CaptureBlocker::CadNotAnswering;
+  if (view.right == view.left || view.bottom == view.top) return CaptureBlocker::NoDrawingView;
+  // A lookup keeps its last match: a text window from another (or an earlier) CAD program
+  // does not count.
+  if (link.FindAcadTextWnd() == 0 || !win.IsWindow(link.AcadTextWnd) ||
+      win.ProcessIdOf(link.AcadTextWnd) != link.AcadProcessId) {
+    return CaptureBlocker::NoTextWindow;
+  }
+  return CaptureBlocker::ScreenSizeUnreadable;
+}
+
+// A capture that ends before its first drawing says why, and hands the user the main
+// window back as every capture does at its end.
+void EndBeforeTheFirstDrawing(CaptureContext& ctx, CaptureBlocker why) {
+  ctx.ui.CaptureCouldNotStart(why);
+  ctx.os.windows.SetForegroundWindow(ctx.ui.FormHandle());
+}
+
 // GrabScreen with the program's own windows kept out of the grabbed area; the pacing
 // decides when the view is still enough to keep.
 void GrabWithoutOwnWindows(CaptureContext& ctx, std::int32_t x, std::int32_t y, Bitmap& into, StopCheck& stop) {
   const ScreenRect area{x, y, x + into.Width(), y + into.Height()};
   OwnWindowsOutOfGrab clear(ctx.os.windows, ctx.os.clock, area);
   ctx.link.Pacing().GrabView(ctx.os.screen, x, y, into, stop);
-}
-
-void ReleaseThumbnails(DwgBitmapList& bitmaps) {
-  for (auto& slot : bitmaps) slot.reset();
 }
 
 // One run of the capture machinery over the CAD program, shared by the pass and the
@@ -123,8 +147,11 @@ bool CaptureActiveDrawing(CaptureRun& run, std::size_t i) {
   auto& ctx = run.ctx;
   if (!ZoomToLimits(run)) return false;
   if (run.StopAsked()) return false;  // the zoom back is the clean-up's
-  ctx.DwgBitmaps[i] = std::make_unique<Bitmap>(ctx.settings.BmpWidth, ctx.settings.BmpHeight);
-  GrabWithoutOwnWindows(ctx, run.g.GX, run.g.GY, *ctx.DwgBitmaps[i], run.stop);
+  // The slot takes the thumbnail once it is grabbed: a grab that fails leaves the slot
+  // empty, so the drawing keeps the thumbnail of the capture before.
+  auto thumbnail = std::make_unique<Bitmap>(ctx.settings.BmpWidth, ctx.settings.BmpHeight);
+  GrabWithoutOwnWindows(ctx, run.g.GX, run.g.GY, *thumbnail, run.stop);
+  ctx.DwgBitmaps[i] = std::move(thumbnail);
   ctx.ui.PassGrabbed(static_cast<std::int32_t>(i));
   if (run.StopAsked()) return false;  // the zoom back is the clean-up's
   ZoomBack(run, true);
@@ -151,7 +178,7 @@ void CaptureDrawing(CaptureRun& run, std::size_t i) {
     RenewCacheEntry(ctx, i, id, key, ctx.DwgDocs[i].Comment, ctx.DwgDocs[i].Fields);
 }
 
-void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g, bool onFixedPauses) {
+void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g, bool onFixedPauses, EarlierCapture earlier) {
   const Hwnd previous = ctx.os.windows.MdiGetActive(ctx.link.MdiClientWnd);
   PassStop stop(ctx.ui);
   CaptureRun run(ctx, stop, g);
@@ -176,6 +203,10 @@ void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g, bool onFixed
       // A clean-up that fails sends nothing twice; the list is shown all the same.
     }
   }
+  // A stop or an error costs only what the pass had not taken yet: those drawings show the
+  // capture before, until a capture checks them.
+  const std::vector<Hwnd> kept = KeepEarlierCapture(ctx.DwgDocs, ctx.DwgBitmaps, std::move(earlier));
+  if (!kept.empty()) ctx.ui.PassKeptEarlier(kept);
   ShowSortedList(ctx, previous);
 }
 
@@ -209,8 +240,13 @@ void RecaptureDrawing(CaptureRun& run, std::size_t i, std::int32_t b) {
 void RunCapturePass(CaptureContext& ctx) {
   auto& win = ctx.os.windows;
   auto& link = ctx.link;
-  ReleaseThumbnails(ctx.DwgBitmaps);
-  if (!BringCadForPass(ctx)) return;
+  // The thumbnails are taken out of the grid; the drawings this pass does not reach get
+  // theirs back at its end. A capture that cannot start drops them, as it always did.
+  EarlierCapture earlier = SetAside(ctx.DwgDocs, ctx.DwgBitmaps);
+  if (!BringCadForPass(ctx)) {
+    EndBeforeTheFirstDrawing(ctx, CaptureBlocker::NoCadProgram);
+    return;
+  }
   link.FindViewWnd();
   const ViewRect view = ViewRectOf(link);
   const PacingScope pacing(link, ctx.settings.SyncFlag);
@@ -221,10 +257,13 @@ void RunCapturePass(CaptureContext& ctx) {
 
   NoStop beforeThePass;
   const auto g = GeometryFor(ctx, view, beforeThePass);
-  if (!g) return;
+  if (!g) {
+    EndBeforeTheFirstDrawing(ctx, WhyNoGeometry(ctx, view));
+    return;
+  }
   win.SetCursorPos(g->X0 + 1, g->Y0 + 1);
   try {
-    CaptureDrawings(ctx, *g, pacing.FellBack());
+    CaptureDrawings(ctx, *g, pacing.FellBack(), std::move(earlier));
   } catch (...) {
     // Whatever went wrong while the list was shown, the user gets the main window back.
   }

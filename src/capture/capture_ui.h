@@ -2,11 +2,21 @@
 // What the capture pass, the re-capture and the drawing activation need of the main
 // window. TForm2 implements it over its controls; the native tests script it.
 #include <cstdint>
+#include <vector>
 
 #include "core/drawing_list.h"
 #include "core/text.h"
 
 namespace sm {
+
+// Why a capture ended before its first drawing.
+enum class CaptureBlocker {
+  NoCadProgram,     // no CAD main window, or it closed before its first answer
+  CadNotAnswering,  // its window takes no message (hung, or busy past the bound)
+  NoDrawingView,    // no active drawing's view whose screen rectangle can be read
+  NoTextWindow,     // no text window of its process, so no answer can be read back
+  ScreenSizeUnreadable,  // a text window, but no usable "SCREENSIZE" answer on it
+};
 
 class CaptureUi {
  public:
@@ -49,6 +59,11 @@ class CaptureUi {
   // taken, and a second one changes nothing.
   virtual void PassCleaningUp() = 0;
   virtual void PassEnded() = 0;
+  // After a pass that stopped or failed part way: these drawings (by window) show the
+  // thumbnail, sheet number and extra fields of the capture before, not checked by this pass.
+  virtual void PassKeptEarlier(const std::vector<Hwnd>& drawings) = 0;
+  // The capture ended before its first drawing; the window says why until the next one.
+  virtual void CaptureCouldNotStart(CaptureBlocker why) = 0;
   // Called between the pass's steps and between the slices of its waits: handles the
   // window's waiting messages (so it stays painted) and tells whether the user asked to stop.
   virtual bool PumpMessagesBetweenSteps() = 0;

@@ -5,7 +5,8 @@ namespace sm {
 bool BringCadForPass(CaptureContext& ctx) {
   auto& win = ctx.os.windows;
   auto& link = ctx.link;
-  if (link.FindAcadWnd() == 0) return false;
+  // A handle kept from a CAD program that has closed since is no CAD program either.
+  if (link.FindAcadWnd() == 0 || !win.IsWindow(link.AcadWnd)) return false;
   if (win.IsIconic(link.AcadWnd)) win.RestoreMinimised(link.AcadWnd);
   win.SetForegroundWindow(link.AcadWnd);
   link.FindMdiClient();

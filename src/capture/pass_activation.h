@@ -9,7 +9,7 @@
 namespace sm {
 
 // Finds the CAD program, restores it when minimised, brings it forward and finds its MDI
-// client. False when no CAD program runs.
+// client. False when no CAD program runs (a handle left from one that has closed included).
 bool BringCadForPass(CaptureContext& ctx);
 
 // Activates a drawing for a pass; the pacing's wait after it answers to `stop`, and `left`

@@ -1,6 +1,7 @@
 #include "core/drawing_list.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sm {
 
@@ -42,5 +43,34 @@ void SortDwgDocs(DwgDocList& docs) {
 }
 
 WString ComboItemText(const TDwgDoc& doc) { return doc.Comment + u":" + doc.Name; }
+
+EarlierCapture SetAside(const DwgDocList& docs, DwgBitmapList& bitmaps) {
+  EarlierCapture earlier{docs, {}};
+  earlier.bitmaps.reserve(bitmaps.size());
+  for (auto& slot : bitmaps) earlier.bitmaps.push_back(std::move(slot));
+  return earlier;
+}
+
+std::vector<Hwnd> KeepEarlierCapture(DwgDocList& docs, DwgBitmapList& bitmaps, EarlierCapture earlier) {
+  std::vector<Hwnd> kept;
+  for (TDwgDoc& doc : docs) {
+    if (doc.Index < 0 || static_cast<std::size_t>(doc.Index) >= bitmaps.size()) continue;
+    auto& slot = bitmaps[static_cast<std::size_t>(doc.Index)];
+    if (slot) continue;  // taken by this capture
+    for (TDwgDoc& before : earlier.docs) {
+      if (before.Hnd != doc.Hnd || before.Name != doc.Name) continue;
+      if (before.Index < 0 || static_cast<std::size_t>(before.Index) >= earlier.bitmaps.size()) break;
+      auto& thumbnail = earlier.bitmaps[static_cast<std::size_t>(before.Index)];
+      if (!thumbnail) break;
+      slot = std::move(thumbnail);
+      const auto first = before.Comment.find_first_not_of(u' ');
+      doc.Comment = first == WString::npos ? WString() : before.Comment.substr(first);
+      doc.Fields = std::move(before.Fields);
+      kept.push_back(doc.Hnd);
+      break;
+    }
+  }
+  return kept;
+}
 
 }  // namespace sm

@@ -35,4 +35,21 @@ void SortDwgDocs(DwgDocList& docs);
 // The drop-down text of one entry.
 WString ComboItemText(const TDwgDoc& doc);
 
+// A capture's list and thumbnails, set aside while the next capture runs.
+struct EarlierCapture {
+  DwgDocList docs;
+  DwgBitmapList bitmaps;
+};
+
+// Takes the thumbnails out of their slots, leaving every slot empty and the list as it was.
+EarlierCapture SetAside(const DwgDocList& docs, DwgBitmapList& bitmaps);
+
+// After a capture that stopped or failed part way: each drawing of `docs` whose slot is
+// empty takes the thumbnail, sheet number and extra fields that `earlier` had for the same
+// drawing, one with the same window and the same caption (a drawing saved under another
+// name, or closed and opened again, is another drawing). A drawing that had no thumbnail
+// there stays without one. The sheet number loses the sort's left fill, so the sort treats
+// it as a number just read. Returns the windows of the drawings that took the earlier values.
+std::vector<Hwnd> KeepEarlierCapture(DwgDocList& docs, DwgBitmapList& bitmaps, EarlierCapture earlier);
+
 }  // namespace sm

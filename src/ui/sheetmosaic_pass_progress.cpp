@@ -20,6 +20,23 @@ constexpr char16_t kStoppingCaption[] = u"中止中";
 constexpr char16_t kFixedPausesMark[] = u"（固定待ち）";
 
 WString Number(std::int32_t n) { return FromUtf8(std::to_string(n)); }
+
+// Why a capture captured nothing, in the label where its progress would have shown.
+const char16_t* BlockerText(CaptureBlocker why) {
+  switch (why) {
+    case CaptureBlocker::NoCadProgram:
+      return u"CAD プログラムが見つかりませんでした";
+    case CaptureBlocker::CadNotAnswering:
+      return u"CAD プログラムが応答しません";
+    case CaptureBlocker::NoDrawingView:
+      return u"CAD プログラムの図面ウィンドウが見つかりませんでした";
+    case CaptureBlocker::NoTextWindow:
+      return u"CAD プログラムのテキスト ウィンドウが見つかりませんでした";
+    case CaptureBlocker::ScreenSizeUnreadable:
+      return u"CAD プログラムの画面サイズを読めませんでした";
+  }
+  return u"";
+}
 }  // namespace
 
 void TForm2::PassStarted(std::int32_t total) {
@@ -65,6 +82,17 @@ void TForm2::PassEnded() {
   SpeedButton1.SetCaption(kCaptureCaption);
   taskbar_.Clear(Handle());
   if (closeAfterPass_) PostMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+// Painted with the amber title band, as the drawings shown from the cache at start.
+void TForm2::PassKeptEarlier(const std::vector<Hwnd>& drawings) {
+  notCheckedYet_.insert(drawings.begin(), drawings.end());
+}
+
+// The line stays until the next capture or re-capture, whose start replaces it.
+void TForm2::CaptureCouldNotStart(CaptureBlocker why) {
+  Label1.SetCaption(BlockerText(why));
+  Label1.SetVisible(true);
 }
 
 bool TForm2::PumpMessagesBetweenSteps() {

@@ -117,6 +117,8 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   void PassGrabbed(std::int32_t index) override;
   void PassCleaningUp() override;
   void PassEnded() override;
+  void PassKeptEarlier(const std::vector<Hwnd>& drawings) override;
+  void CaptureCouldNotStart(CaptureBlocker why) override;
   bool PumpMessagesBetweenSteps() override;
 
  protected:

@@ -45,6 +45,16 @@ def capture_button(session, main_hwnd):
     return session.child_at(main_hwnd, 4, 2, 57, 22)
 
 
+def progress_label(session, main_hwnd):
+    """Label1, the static control right of the progress bar: its text and whether it shows
+    (the progress of a capture, or why the last one could not start)."""
+    kids = session.children(main_hwnd)
+    bar = [c for c in kids if c["class"].lower() == "msctls_progress32"][0]
+    label = [c for c in kids if c["class"].lower() == "static" and c["rect"]["left"] > bar["rect"]["left"]][0]
+    return (session.drv1("window-text", label["hwnd"])["text"],
+            session.drv1("window-info", label["hwnd"])["visible"])
+
+
 def wait_until_idle(session, main_hwnd, timeout=None):
     """Waits until Sheetmosaic has handled all input so far (a capture pass started by a
     click is over): a click on "設定" opens the settings dialog, which is then closed

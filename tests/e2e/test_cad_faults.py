@@ -8,7 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import DriverError, Session, main  # noqa: E402
-from capture_support import CAPTURE_BUTTON, CaptureRig, pass_bound_s  # noqa: E402
+from capture_support import CAPTURE_BUTTON, CaptureRig, pass_bound_s, progress_label  # noqa: E402
 
 WHITE = (255, 255, 255)
 
@@ -28,6 +28,7 @@ class CadFaultsTest(unittest.TestCase):
             rig.wait_until_idle(pass_bound_s(0, hung_waits=1))
             print("pass against a CAD program hung from the start: %.1f s" % (time.monotonic() - started))
             self.assertEqual(rig.combo()["count"], 0)  # no screen size: nothing captured
+            self.assertEqual(progress_label(s, rig.hwnd), ("CAD プログラムが応答しません", True))
             self.finish(s, rig)
 
     def test_minimised_is_restored_before_the_pass(self):

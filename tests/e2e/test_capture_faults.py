@@ -6,9 +6,9 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Session, main  # noqa: E402
-from capture_support import (CAPTURE_BUTTON, HUNG_WAIT_MS, LOAD_FACTOR, CaptureRig, pass_bound_s,  # noqa: E402
-                             wait_until_idle)
+from harness import Session, main, win_path  # noqa: E402
+from capture_support import (CAPTURE_BUTTON, HUNG_WAIT_MS, LOAD_FACTOR, SAMPLES, CaptureRig,  # noqa: E402
+                             pass_bound_s, progress_label, wait_until_idle)
 
 
 class CaptureFaultsTest(unittest.TestCase):
@@ -34,6 +34,16 @@ class CaptureFaultsTest(unittest.TestCase):
             combo = [c for c in s.children(main_window["hwnd"]) if c["class"].lower() == "combobox"][0]
             self.assertEqual(s.drv1("combo-items", combo["hwnd"])["count"], 0)
             self.assertFalse(os.path.exists(os.path.join(os.path.dirname(exe), "Sheetmosaic.dxf")))
+            # Said where the progress shows, until the next capture.
+            self.assertEqual(progress_label(s, main_window["hwnd"]), ("CAD プログラムが見つかりませんでした", True))
+            s.start(s.require("cadsim.exe"), "--pos", "770,0", "--screen", "510,1000",
+                    win_path(os.path.join(SAMPLES, "A-101.dxf")))
+            s.wait_window(prefix="AutoCAD")
+            s.drv1("click", main_window["hwnd"], *CAPTURE_BUTTON)
+            s.poll(lambda: s.drv1("combo-items", combo["hwnd"])["count"] == 1, timeout=pass_bound_s(1),
+                   what="the capture once the CAD program runs")
+            wait_until_idle(s, main_window["hwnd"])
+            self.assertFalse(progress_label(s, main_window["hwnd"])[1])
             self.close_cleanly(s, app, main_window["hwnd"])
 
     def test_unusable_screen_size_ends_the_pass_before_any_zoom(self):
@@ -45,6 +55,10 @@ class CaptureFaultsTest(unittest.TestCase):
             rig.wait_until_idle()  # the pass is over
             self.assertEqual([e["text"] for e in rig.events("copydata")], ["'SETVAR SCREENSIZE\r", "\u0003"])
             self.assertEqual(rig.combo()["count"], 0)
+            # Why it cannot be read, and Sheetmosaic in front again, as after a capture.
+            self.assertEqual(progress_label(s, rig.hwnd),
+                             ("CAD プログラムのテキスト ウィンドウが見つかりませんでした", True))
+            self.assertEqual(s.drv1("foreground")["hwnd"], rig.hwnd)
             self.close_cleanly(s, rig, rig.hwnd)
 
     def test_hung_cad_program_ends_the_pass_and_sheetmosaic_stays_responsive(self):

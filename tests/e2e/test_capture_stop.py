@@ -18,6 +18,7 @@ SHEETS = ["A-101.dxf", "A-102.dxf", "A-201.dxf"]
 # Each command waits this long in the simulator: about ten per drawing.
 REPLY_DELAY_MS = 1500
 WHITE = (255, 255, 255)
+AMBER = (176, 112, 0)  # the title band of a cell not checked by the last capture
 LABEL = re.compile(r"^(\d+) / (\d+)  (\S+\.dwg)$")
 
 
@@ -162,6 +163,57 @@ class CaptureStopTest(unittest.TestCase):
 
         self.stop_during_the_second_drawing("capture_stop_button", other_input_then_stop)
         self.assertFalse(self.settings_dialog_seen)
+
+
+class StoppedSecondCaptureTest(unittest.TestCase):
+    def test_esc_after_the_first_drawing_keeps_the_other_cells_of_the_capture_before(self):
+        with Session("capture_stop_keeps") as s:
+            rig = CaptureRig(s, SHEETS, ["--reply-delay", str(REPLY_DELAY_MS), "--active", "1"])
+            w = PassWindow(rig)
+            rig.capture(expected_items=len(SHEETS), timeout=pass_timeout(len(SHEETS)))
+            items = [i["text"] for i in rig.combo()["items"]]
+            before = [rig.thumbnail_in_cell(p, 0, "before_%d" % p) for p in range(len(SHEETS))]
+            # Every drawing looks different now, so a thumbnail taken again differs from the one before.
+            for text in items:
+                rig.control("recolor " + text.split(":", 1)[1])
+            start = len(rig.events())
+            s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
+
+            def second_drawing_queried():
+                events = rig.events()[start:]
+                acts = [i for i, e in enumerate(events) if e.get("event") == "mdiactivate" and e.get("source") == "message"]
+                return len(acts) >= 2 and any(e.get("event") == "copydata" and e["text"] == "'SETVAR LIMMIN\r"
+                                              for e in events[acts[1]:])
+
+            s.poll(second_drawing_queried, timeout=pass_timeout(2), what="the second drawing's query")
+            self.assertEqual(w.caption(), STOP_CAPTION)
+            s.drv1("key", "ESCAPE")
+            s.poll(lambda: w.caption() == CAPTURE_CAPTION, timeout=pass_timeout(1), what="the stopped pass to end")
+            g = rig.grid()
+            s.wait_still(g["client"]["left"], g["client"]["top"], 3 * 241, 189, "grid_after_stop")
+            s.screenshot("after_stop")
+            events = rig.events()[start:]
+            acts = [e["name"] for e in events if e.get("event") == "mdiactivate" and e.get("source") == "message"]
+            grabbed = acts[0]
+            # Two drawings worked on (the second stopped before its zoom), then the previous one again.
+            self.assertEqual(len(acts), 3, acts)
+            self.assertEqual(sum(1 for e in events if e.get("event") == "copydata"
+                                 and re.match(r"^\u0003ZOOM \d+\.\d{3}X\r$", e["text"])), 1)
+
+            # The same sheet numbers in the same order: the kept ones sort as read ones.
+            combo = rig.combo()
+            self.assertEqual([i["text"] for i in combo["items"]], items)
+            bands = []
+            for p, text in enumerate(items):
+                after = rig.thumbnail_in_cell(p, 0, "after_%d" % p)
+                bands.append(w.band(p))
+                if text.endswith(":" + grabbed):
+                    self.assertNotEqual(after, before[p], text)
+                    self.assertIn(bands[p], (GRAY, BLUE), text)
+                else:
+                    self.assertEqual(after, before[p], text)
+                    self.assertEqual(bands[p], BLUE if p == combo["cursel"] else AMBER, text)
+            self.assertIn(AMBER, bands)
 
 
 if __name__ == "__main__":

@@ -19,6 +19,10 @@ inline std::string ShownWhenGrabbed(std::int32_t index) { return "pass grabbed "
 inline const std::string kPassCleaningUp = "pass cleaning up";
 inline const std::string kPassEnded = "pass end";
 inline const std::string kPassOnFixedPauses = "pass on fixed pauses";
+// Not "pass ...": a capture that could not start shows no progress.
+inline std::string CouldNotStart(CaptureBlocker why) {
+  return "capture could not start " + std::to_string(static_cast<int>(why));
+}
 
 class FakeUi final : public CaptureUi {
  public:
@@ -112,6 +116,13 @@ class FakeUi final : public CaptureUi {
     Log(kPassEnded);
     passRunning = false;
   }
+  // The drawings the window was told to show as kept from the capture before.
+  std::vector<Hwnd> keptEarlier;
+  void PassKeptEarlier(const std::vector<Hwnd>& drawings) override {
+    Log("pass kept earlier " + std::to_string(drawings.size()));
+    keptEarlier.insert(keptEarlier.end(), drawings.begin(), drawings.end());
+  }
+  void CaptureCouldNotStart(CaptureBlocker why) override { Log(CouldNotStart(why)); }
   bool PumpMessagesBetweenSteps() override {
     ++stopPolls;
     return stopWhen();

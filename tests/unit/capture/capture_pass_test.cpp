@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "capture_fixture.h"
 #include "core/hung_tracker.h"
 #include "core/pacing.h"
@@ -11,6 +14,7 @@ namespace {
 
 using fake::TitleBlockWithSheet;
 using fake::FakeCad;
+using fake::FakeCadOptions;
 using fake::FakeSystem;
 using fake::Activated;
 using fake::BroughtForward;
@@ -115,7 +119,8 @@ TEST_F(CapturePassTest, NoCadProgramEndsRightAfterReleasingTheThumbnails) {
   ui.items = {{u":old.dwg", 0}};
   CaptureContext c{empty.services, otherLink, otherUi, docs, bitmaps, settings, fields};
   RunCapturePass(c);
-  EXPECT_TRUE(empty.log.All().empty());
+  EXPECT_THAT(empty.log.Whats(), ElementsAre(fake::CouldNotStart(CaptureBlocker::NoCadProgram),
+                                             BroughtForward(otherUi.form)));
   ASSERT_EQ(bitmaps.size(), 1u);
   EXPECT_EQ(bitmaps[0], nullptr);
   EXPECT_EQ(docs.size(), 1u);
@@ -133,7 +138,7 @@ TEST_F(CapturePassTest, UnusableScreenSizeStopsAfterRebuildingTheList) {
   // Only the screen-size query went out: no limits query, no zoom.
   EXPECT_THAT(sys.log.Filter({"copydata"}), ElementsAre(Sent(u"'SETVAR SCREENSIZE\r"), Sent(u"\003")));
   EXPECT_EQ(ui.items.size(), 1u);
-  EXPECT_NE(sys.windows.Foreground(), ui.form);
+  EXPECT_EQ(sys.windows.Foreground(), ui.form);
 }
 
 TEST_F(CapturePassTest, FlatViewOrZeroThumbnailSizeIsUnusableToo) {
@@ -237,8 +242,9 @@ TEST_F(CapturePassTest, HungMinimisedCadProgramIsNotWaitedForUnbounded) {
   sys.windows.At(cad.frame).iconic = true;
   for (Hwnd h : {cad.frame, cad.mdiClient, cad.cmdLine, cad.history}) sys.windows.At(h).hung = true;
   RunCapturePass(ctx);
-  // Past the restore: raised, then stopped at the unanswered screen size.
-  EXPECT_EQ(sys.windows.Foreground(), cad.frame);
+  // Past the restore: raised, then stopped at the unanswered screen size, and the window back.
+  EXPECT_THAT(sys.log.Whats(), Contains(BroughtForward(cad.frame)));
+  EXPECT_EQ(sys.windows.Foreground(), ui.form);
   // The restore gives up after the bound of any message, like everything after it: one
   // full wait, then only probes, beside the pass's own pauses.
   EXPECT_THAT(sys.log.Filter({"timeout"}), Not(IsEmpty()));
@@ -281,6 +287,84 @@ TEST_F(CapturePassTest, HungCadProgramEndsThePassWithinItsBounds) {
   EXPECT_THAT(sys.log.Filter({Slept(HungTracker::kFullWaitMs)}), SizeIs(1));
   const std::uint64_t ownPauses = 2 * 3500;
   EXPECT_LT(sys.clock.NowMs() - start, ownPauses + 2 * HungTracker::kFullWaitMs);
+}
+
+// A capture that ends before its first drawing says why, once, and ends with the main
+// window in front; nothing is zoomed or grabbed and the pass shows no progress.
+struct BlockedCase {
+  const char* name;
+  CaptureBlocker why;
+  bool textWindow;
+  std::function<void(fake::CaptureWorld&)> arrange;
+  std::size_t listed;  // the drawing list afterwards: kept without a CAD program, else rebuilt
+};
+
+void PrintTo(const BlockedCase& k, std::ostream* os) { *os << k.name; }
+
+class CaptureBlockedTest : public ::testing::TestWithParam<BlockedCase> {};
+
+TEST_P(CaptureBlockedTest, SaysWhyAndGivesTheWindowBack) {
+  const BlockedCase& k = GetParam();
+  FakeCadOptions options;
+  options.textWindow = k.textWindow;
+  fake::CaptureWorld w(options);
+  w.cad.AddDrawing(u"A-101.dwg", TitleBlockWithSheet("1"), 1);
+  w.cad.AddDrawing(u"A-102.dwg", TitleBlockWithSheet("2"), 2);
+  k.arrange(w);
+  w.sys.log.Clear();
+  RunCapturePass(w.ctx);
+  EXPECT_THAT(w.sys.log.Filter({"capture could not start"}), ElementsAre(fake::CouldNotStart(k.why)));
+  EXPECT_THAT(w.sys.log.Filter({"pass", "grab", "cursor", Sent(u"\003ZOOM")}), IsEmpty());
+  EXPECT_EQ(w.sys.windows.Foreground(), w.ui.form);
+  EXPECT_EQ(w.docs.size(), k.listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, CaptureBlockedTest,
+    ::testing::Values(
+        BlockedCase{"NoCadProgram", CaptureBlocker::NoCadProgram, true,
+                    [](fake::CaptureWorld& w) { w.sys.windows.Destroy(w.cad.frame); }, 0},
+        // The handles of the last capture are kept: a CAD program closed since is no CAD program.
+        BlockedCase{"CadProgramClosedSinceTheLastCapture", CaptureBlocker::NoCadProgram, true,
+                    [](fake::CaptureWorld& w) {
+                      RunCapturePass(w.ctx);
+                      ASSERT_EQ(w.docs.size(), 2u);
+                      w.sys.windows.Destroy(w.cad.frame);
+                      w.sys.windows.Destroy(w.cad.textWnd);
+                    },
+                    2},
+        BlockedCase{"CadProgramNotAnswering", CaptureBlocker::CadNotAnswering, true,
+                    [](fake::CaptureWorld& w) {
+                      for (Hwnd h : {w.cad.frame, w.cad.mdiClient, w.cad.cmdLine, w.cad.history}) {
+                        w.sys.windows.At(h).hung = true;
+                      }
+                    },
+                    2},
+        BlockedCase{"NoDrawingView", CaptureBlocker::NoDrawingView, true,
+                    [](fake::CaptureWorld& w) {
+                      for (const auto& d : w.cad.drawings) w.sys.windows.Destroy(d.view);
+                    },
+                    2},
+        BlockedCase{"NoTextWindow", CaptureBlocker::NoTextWindow, false, [](fake::CaptureWorld&) {}, 2},
+        // A text window of another program (or left from an earlier one) does not count.
+        BlockedCase{"TextWindowOfAnotherProcess", CaptureBlocker::NoTextWindow, false,
+                    [](fake::CaptureWorld& w) {
+                      w.link.AcadTextWnd = w.sys.windows.Add(0, u"AutoCAD テキスト ウィンドウ - A-101.dwg",
+                                                             u"Afx:00400000:b:00010003:00000006:00000000", 77);
+                    },
+                    2},
+        BlockedCase{"ScreenSizeUnreadable", CaptureBlocker::ScreenSizeUnreadable, true,
+                    [](fake::CaptureWorld& w) { w.cad.screenSize = u"1600"; }, 2}),
+    [](const ::testing::TestParamInfo<BlockedCase>& info) { return std::string(info.param.name); });
+
+// A complete capture, and one that was stopped, say nothing of the kind.
+TEST_F(CapturePassTest, CaptureThatRunsSaysNothingOfAFailedStart) {
+  cad.AddDrawing(u"A-101.dwg", TitleBlockWithSheet("1"), 1);
+  RunCapturePass(ctx);
+  ui.stopWhen = [] { return true; };
+  RunCapturePass(ctx);
+  EXPECT_THAT(sys.log.Filter({"capture could not start"}), IsEmpty());
+  EXPECT_THAT(sys.log.Filter({"pass start"}), SizeIs(2));
 }
 
 }  // namespace

@@ -474,5 +474,89 @@ TEST_F(CaptureStopTest, CadProgramBusyPastTheBoundStillGetsTheCleanUpCommand) {
   EXPECT_EQ(sys.windows.Foreground(), ui.form);
 }
 
+// The capture before a stopped one: every drawing captured with its sheet number and title.
+class StoppedRecaptureTest : public CaptureStopTest {
+ protected:
+  void SetUp() override {
+    CaptureStopTest::SetUp();
+    settings.IndexAttNames = u"ZTITLE";
+    const char* sheets[] = {"3", "1", "2"};
+    const char* titles[] = {"Site", "Plan", "Roof"};
+    for (std::size_t i = 0; i < 3; ++i) {
+      cad.drawings[i].dxf = fake::TitleBlockDxf().Insert("TITLE", {{"ZSHEET", sheets[i]}, {"ZTITLE", titles[i]}}).Text();
+    }
+    RunCapturePass(ctx);
+    // Since then every drawing was redrawn and renumbered.
+    for (std::size_t i = 0; i < 3; ++i) {
+      cad.drawings[i].colour += 0x10;
+      cad.drawings[i].dxf = fake::TitleBlockDxf().Insert("TITLE", {{"ZSHEET", "9"}, {"ZTITLE", "New"}}).Text();
+    }
+    sys.log.Clear();
+  }
+
+  std::vector<WString> ItemTexts() const {
+    std::vector<WString> out;
+    for (const auto& item : ui.items) out.push_back(item.text);
+    return out;
+  }
+};
+
+TEST_F(StoppedRecaptureTest, StopAfterTheFirstDrawingKeepsTheOthersFromTheCaptureBefore) {
+  // A drawing opened since, and one saved under another name, are new to the list.
+  cad.AddDrawing(u"A-104.dwg", TitleBlockWithSheet("4"), 0xA4);
+  sys.windows.At(c).title = u"A-103-R.dwg";
+  StopAfter(WorkingOn(1, u"A-102.dwg"), 1);
+  RunCapturePass(ctx);
+  ASSERT_TRUE(seenAt) << "the pass never asked for the stop";
+  // The first drawing as captured now; the second (activated, not grabbed) as before.
+  ASSERT_NE(Thumbnail(u"A-101.dwg"), nullptr);
+  EXPECT_EQ(Thumbnail(u"A-101.dwg")->Pixel(0, 0), 0xB1u);
+  EXPECT_EQ(Trimmed(Doc(u"A-101.dwg").Comment), u"9");
+  ASSERT_NE(Thumbnail(u"A-102.dwg"), nullptr);
+  EXPECT_EQ(Thumbnail(u"A-102.dwg")->Pixel(0, 0), 0xA2u);
+  EXPECT_EQ(Trimmed(Doc(u"A-102.dwg").Comment), u"1");
+  EXPECT_THAT(Doc(u"A-102.dwg").Fields, ElementsAre(u"Plan"));
+  EXPECT_EQ(Thumbnail(u"A-103-R.dwg"), nullptr);
+  EXPECT_EQ(Thumbnail(u"A-104.dwg"), nullptr);
+  EXPECT_THAT(ui.keptEarlier, ElementsAre(b));
+  // Told before the list is shown, which is sorted with the kept number as with a read one.
+  EXPECT_THAT(sys.log.Filter({"pass kept earlier", "FormResize"}), ElementsAre("pass kept earlier 1", "FormResize"));
+  EXPECT_THAT(ItemTexts(), ElementsAre(u" :A-103-R.dwg", u" :A-104.dwg", u"1:A-102.dwg", u"9:A-101.dwg"));
+}
+
+TEST_F(StoppedRecaptureTest, StopBeforeTheFirstDrawingKeepsEveryDrawing) {
+  ui.stopWhen = [] { return true; };
+  RunCapturePass(ctx);
+  EXPECT_THAT(ui.keptEarlier, ::testing::UnorderedElementsAre(a, b, c));
+  ASSERT_NE(Thumbnail(u"A-103.dwg"), nullptr);
+  EXPECT_EQ(Thumbnail(u"A-103.dwg")->Pixel(0, 0), 0xA3u);
+  EXPECT_THAT(ItemTexts(), ElementsAre(u"1:A-102.dwg", u"2:A-103.dwg", u"3:A-101.dwg"));
+}
+
+TEST_F(StoppedRecaptureTest, GrabThatFailsKeepsThatDrawingsThumbnailFromTheCaptureBefore) {
+  // The screen cannot be read while the second drawing is shown: the pass ends in its trap.
+  sys.screen.pixelAt = [this, inner = sys.screen.pixelAt](std::int32_t x, std::int32_t y) {
+    if (cad.Active() == &cad.drawings[1]) throw std::runtime_error("no screen");
+    return inner(x, y);
+  };
+  RunCapturePass(ctx);
+  EXPECT_THAT(sys.log.Filter({kPassCleaningUp}), ElementsAre(kPassCleaningUp));
+  ASSERT_NE(Thumbnail(u"A-101.dwg"), nullptr);
+  EXPECT_EQ(Thumbnail(u"A-101.dwg")->Pixel(0, 0), 0xB1u);
+  ASSERT_NE(Thumbnail(u"A-102.dwg"), nullptr);
+  EXPECT_EQ(Thumbnail(u"A-102.dwg")->Pixel(0, 0), 0xA2u);
+  EXPECT_EQ(Trimmed(Doc(u"A-102.dwg").Comment), u"1");
+  EXPECT_THAT(ui.keptEarlier, ::testing::UnorderedElementsAre(b, c));
+}
+
+TEST_F(StoppedRecaptureTest, CompletePassKeepsNothingFromTheCaptureBefore) {
+  RunCapturePass(ctx);
+  EXPECT_THAT(ui.keptEarlier, ::testing::IsEmpty());
+  EXPECT_THAT(sys.log.Filter({"pass kept earlier"}), ::testing::IsEmpty());
+  for (const auto* name : {u"A-101.dwg", u"A-102.dwg", u"A-103.dwg"}) {
+    EXPECT_EQ(Trimmed(Doc(name).Comment), u"9") << ToUtf8(name);
+  }
+}
+
 }  // namespace
 }  // namespace sm
