@@ -51,14 +51,14 @@ class CadFaultsTest(unittest.TestCase):
             self.assertTrue(s.drv1("window-info", frame)["iconic"])
             self.assertEqual(s.drv1("foreground", rig.hwnd)["hwnd"], rig.hwnd)
             s.drv1("click", rig.hwnd, *CAPTURE_BUTTON)
-            # Right after the restore the pass hands the foreground to the CAD program (Wine
-            # leaves none to a hung one): Sheetmosaic losing it proves that the click arrived
-            # and that the restore gave up on the hung program instead of waiting for it.
-            s.poll(lambda: s.drv1("foreground")["hwnd"] != rig.hwnd, timeout=180,
-                   what="the pass to get past the restore")
+            # The label saying so proves that the click arrived and that the restore gave up
+            # on the hung program instead of waiting for it.
+            s.poll(lambda: progress_label(s, rig.hwnd) == ("CAD プログラムが応答しません", True), timeout=180,
+                   what="the pass to get past the restore and give up")
             # The pass gives up on the hung program after its bounded waits; then it answers again.
             rig.wait_until_idle(pass_bound_s(0, hung_waits=2))
             self.assertTrue(s.drv1("window-info", frame)["iconic"])
+            self.assertEqual(s.drv1("foreground")["hwnd"], rig.hwnd)
             self.assertEqual(rig.combo()["count"], 0)  # no screen size: nothing captured
             self.finish(s, rig)
 

@@ -2,7 +2,9 @@
 bar mid-pass, thumbnails that show as they are grabbed, and a stop by Esc or by the
 capture button (which reads "中止" meanwhile) that activates no further drawing, leaves
 the CAD program's zoom and FILEDIA as a pass would, and activates the previous drawing
-again. The simulator answers each command slowly, so a pass is long enough to watch."""
+again. A second capture stopped after its first drawing leaves the other cells with the
+thumbnails and sheet numbers of the capture before, their title bands amber. The simulator
+answers each command slowly, so a pass is long enough to watch."""
 import os
 import re
 import sys
