@@ -1,7 +1,5 @@
 #include "core/lisp_file.h"
 
-#include <cctype>
-
 namespace cadsim {
 namespace {
 
