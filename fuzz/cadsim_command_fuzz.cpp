@@ -7,12 +7,16 @@
 //   size of at least one pixel, at most ten previous views;
 // - Ctrl+C always brings back the command prompt, after which the answers that Sheetmosaic
 //   reads ("SCREENSIZE" from the history, "LIMMIN" from the prompt) are read correctly by
-//   Sheetmosaic's own answer parsing.
+//   Sheetmosaic's own answer parsing;
+// - a test command of a loaded LISP file (the host offers one file, Z:/t.lsp, whose
+//   commands take every action) ends once the host has done its part of every action
+//   (busy time, steps, dialog), with what was typed meanwhile taken afterwards.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +45,35 @@ class Host : public cadsim::CommandHost {
   void ExportDxf(cadsim::Document&, const sm::WString& path, const std::string&, int precision) override {
     Check(!path.empty() && precision >= 0 && precision <= 16);
   }
+  std::optional<sm::WString> ReadLispFile(const sm::WString& path) override {
+    if (path != u"Z:/t.lsp") return std::nullopt;
+    return sm::WString(
+        u";; cadsim-command A busy 100\n;; cadsim-command A edit\n;; cadsim-command A steps 600\n"
+        u";; cadsim-command B input \"n: \"\n;; cadsim-command B dialog T\n;; cadsim-command B error e\n"
+        u"(defun c:a () (princ))\n");
+  }
+  void Busy(int) override { ++pending; }
+  void OpenDialog(const sm::WString&) override { ++pending; }
+  void StartStepTimer(int) override { ++steps; }
+  void StopStepTimer() override { steps = 0; }
+
+  // The host's part of the actions under way, done one by one, as the simulator's host
+  // does them: a busy time or a dialog ends, a step passes.
+  static void FinishActions(cadsim::CommandLine& line, Host& host) {
+    for (int rounds = 0; line.CommandRunning() && rounds < 10000; ++rounds) {
+      if (host.steps > 0) {
+        line.StepDone();
+      } else if (host.pending > 0) {
+        --host.pending;
+        line.ActionDone();
+      } else {
+        break;  // waits for input at a prompt
+      }
+    }
+  }
+
+  int pending = 0;
+  int steps = 0;
 
   static void CheckView(const cadsim::Document& d) {
     const cadsim::ViewState& v = d.view;
@@ -71,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Host host(withDrawing);
   cadsim::CommandLine line(host, language);
   line.Type(keys);
+  Host::FinishActions(line, host);
   Host::CheckView(host.doc);
   Check(line.FileDia() == 0 || line.FileDia() == 1);
 
@@ -79,10 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t cut = keys.size() / 2;
   splitLine.Type(sm::WStringView(keys).substr(0, cut));
   splitLine.Type(sm::WStringView(keys).substr(cut));
+  Host::FinishActions(splitLine, split);
   Check(splitLine.PromptLine() == line.PromptLine() && splitLine.History() == line.History());
 
   line.Type(u"\003");
+  Host::FinishActions(line, host);  // a cancel typed behind a busy time waits for its end
   Check(line.PromptLine() == line.CommandPrompt());
+  Check(!line.CommandRunning());
   if (!withDrawing) return 0;
 
   // What the capture pass asks, read the way the capture pass reads it.
