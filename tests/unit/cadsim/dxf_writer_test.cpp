@@ -135,13 +135,55 @@ TEST(DxfWriter, TextGoesThroughTheCodePageEncoderUpToAc1018) {
   options.encode = [](sm::WStringView text) {
     std::string out;
     for (char16_t c : text) out += c < 128 ? static_cast<char>(c) : '#';  // marks every non-ASCII unit
-    return out;
+    return std::optional<std::string>(out);
   };
   std::string legacy = WriteDxf(TitleSheet(), options);
   EXPECT_EQ(ScanAttribute(legacy, "TITLE", "ZSHEET"), "##-1");
   EXPECT_NE(legacy.find("$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n"), std::string::npos);
   options.version = "AC1027";
   EXPECT_EQ(ScanAttribute(WriteDxf(TitleSheet(), options), "TITLE", "ZSHEET"), "意匠-1");
+}
+
+// A code page that holds ASCII and "野" only, as Shift-JIS holds 野 but no Hangul.
+std::optional<std::string> AsciiAndNo(sm::WStringView text) {
+  std::string out;
+  for (char16_t c : text) {
+    if (c == u'野') out += "\x96\xEC";
+    else if (c < 0x80) out += static_cast<char>(c);
+    else return std::nullopt;
+  }
+  return out;
+}
+
+TEST(DxfWriter, CharactersTheCodePageCannotHoldAreWrittenAsUnicodeEscapesUpToAc1018) {
+  Drawing d = TitleSheet();
+  d.entities[0].attribs[0].value = u"\U00020BB7野 평면도-1";  // a character beyond U+FFFF, then Hangul
+  WriteOptions options;
+  options.codePage = "ANSI_932";
+  options.encode = AsciiAndNo;
+  const std::string legacy = WriteDxf(d, options);
+  EXPECT_EQ(ScanAttribute(legacy, "TITLE", "ZSHEET"), "\\U+D842\\U+DFB7\x96\xEC \\U+D3C9\\U+BA74\\U+B3C4-1");
+  EXPECT_EQ(ScanAttribute(legacy, "TITLE", "ZITEM9"), "10");  // held by the page: as it is
+  // Both readers give the drawing's text back: the simulator's and Sheetmosaic's scan.
+  auto cp932 = [](std::string_view bytes) {
+    sm::WString out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes.substr(i, 2) == "\x96\xEC") {
+        out += u'野';
+        ++i;
+      } else {
+        out += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
+      }
+    }
+    return out;
+  };
+  EXPECT_EQ(sm::ScanBlockAttribute(legacy, u"TITLE", u"ZSHEET", cp932), u"\U00020BB7野 평면도-1");
+  ReadOptions readOptions;
+  readOptions.legacyDecoder = [&](std::string_view bytes, const std::string&) { return cp932(bytes); };
+  EXPECT_EQ(ReadDxf(legacy, readOptions).entities[0].attribs[0].value, u"\U00020BB7野 평면도-1");
+  // From 2007 on the file is UTF-8 and needs no escape.
+  options.version = "AC1027";
+  EXPECT_EQ(ScanAttribute(WriteDxf(d, options), "TITLE", "ZSHEET"), "\xF0\xA0\xAE\xB7野 평면도-1");
 }
 
 TEST(DxfWriter, WhatItWritesReadsBack) {

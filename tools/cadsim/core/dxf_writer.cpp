@@ -30,7 +30,29 @@ class Writer {
     sm::WString clean(value);
     std::replace(clean.begin(), clean.end(), u'\r', u' ');
     std::replace(clean.begin(), clean.end(), u'\n', u' ');
-    Raw(code, utf8_ ? sm::ToUtf8(clean) : options_.encode(clean));
+    Raw(code, utf8_ ? sm::ToUtf8(clean) : Encoded(clean));
+  }
+  // The text in the code page; each character that the page cannot hold as "\U+XXXX",
+  // per UTF-16 code unit.
+  std::string Encoded(const WString& text) {
+    if (auto whole = options_.encode(text)) return *whole;
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+      const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
+                        text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+      const sm::WStringView character(text.data() + i, pair ? 2 : 1);
+      if (auto bytes = options_.encode(character)) {
+        out += *bytes;
+      } else {
+        for (char16_t unit : character) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(unit));
+          out += buf;
+        }
+      }
+      i += character.size();
+    }
+    return out;
   }
   void Real(int code, double v) { Raw(code, FormatReal(v, precision_)); }
   void Int(int code, int v) {

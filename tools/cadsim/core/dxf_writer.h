@@ -1,8 +1,11 @@
 #pragma once
 // Writes a Drawing as the CAD program's DXFOUT does: ASCII, CR LF line ends, group codes
-// right-aligned in three columns, texts in the system's ANSI code page for AC1018 and older.
+// right-aligned in three columns, texts in the system's ANSI code page for AC1018 and older,
+// where a character that the code page cannot hold is written as "\U+XXXX" (its UTF-16
+// code unit in four upper-case hex digits; one beyond U+FFFF as its two surrogates).
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,8 +13,9 @@
 
 namespace cadsim {
 
-// Turns text into the bytes of the code page named in WriteOptions::codePage.
-using TextEncoder = std::function<std::string(sm::WStringView text)>;
+// Turns text into the bytes of the code page named in WriteOptions::codePage; nothing
+// when the code page cannot hold all of the text as it is.
+using TextEncoder = std::function<std::optional<std::string>(sm::WStringView text)>;
 
 struct WriteOptions {
   std::string version = "AC1018";     // $ACADVER; AC1021 and later always write UTF-8

@@ -52,12 +52,19 @@ WString DecodeCodePage(std::string_view bytes, const std::string& codePage) {
   return WString(out.begin(), out.end());
 }
 
-std::string EncodeAnsi(sm::WStringView text) {
-  if (text.empty()) return {};
+std::optional<std::string> EncodeAnsi(sm::WStringView text) {
+  if (text.empty()) return std::string();
   const wchar_t* src = reinterpret_cast<const wchar_t*>(text.data());
   int n = WideCharToMultiByte(CP_ACP, 0, src, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return std::nullopt;
   std::string out(n, '\0');
   WideCharToMultiByte(CP_ACP, 0, src, static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  // A character the code page lacks comes out as a default or a look-alike ("u" for "ü"):
+  // only bytes that read back as the text hold it.
+  const int m = MultiByteToWideChar(CP_ACP, 0, out.data(), n, nullptr, 0);
+  std::wstring back(m > 0 ? m : 0, L'\0');
+  if (m > 0) MultiByteToWideChar(CP_ACP, 0, out.data(), n, back.data(), m);
+  if (back != std::wstring_view(src, text.size())) return std::nullopt;
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The simulator's files and code pages: reading a drawing, decoding and encoding the
 // ANSI code page of old DXF files, and the drawing files named on the command line.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,8 @@ std::string ReadWholeFile(const WString& path, std::string* error, long long lim
 
 WString DecodeCodePage(std::string_view bytes, const std::string& codePage);
 
-std::string EncodeAnsi(sm::WStringView text);
+// Nothing when the code page cannot hold the text as it is.
+std::optional<std::string> EncodeAnsi(sm::WStringView text);
 
 std::vector<WString> ExpandInputs(const std::vector<WString>& inputs);
 
