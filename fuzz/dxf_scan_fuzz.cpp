@@ -7,6 +7,9 @@
 // and reading the bytes in small pieces through the stream gives what reading
 // them from memory gives. The scan with extra tags gives the sheet number the plain
 // scan gives (and fails only where it fails, on the same line), in every reading.
+// Every scan decodes the "\U+XXXX" and "\M+nXXXX" escapes (with a stand-in for the
+// system's code pages), and the escape decoder on its own gives back any text whose
+// characters beyond ASCII were all written as "\U+XXXX", as an export writes them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -62,9 +65,21 @@ struct Outcome {
   bool operator==(const Outcome& o) const { return value == o.value && errorLine == o.errorLine; }
 };
 
+// Stands in for the system's double-byte code pages: deterministic, a character for some
+// byte pairs, one or two ASCII characters or nothing for others.
+sm::WString FakeCodePage(unsigned page, std::string_view bytes) {
+  if (bytes.size() != 2) return {};
+  const unsigned lead = static_cast<unsigned char>(bytes[0]), trail = static_cast<unsigned char>(bytes[1]);
+  if (lead < 0x81) return sm::DecodeCp1252(bytes);
+  if ((lead + trail + page) % 5 == 0) return {};
+  return sm::WString(1, static_cast<char16_t>(0x4E00 + ((lead << 8 | trail) + page) % 0x5000));
+}
+
+const sm::CodePageDecoder kPages = FakeCodePage;
+
 Outcome Scan(std::string_view bytes, sm::WStringView blk, sm::WStringView att) {
   try {
-    return {sm::ScanBlockAttribute(bytes, blk, att, sm::DecodeCp1252), std::nullopt};
+    return {sm::ScanBlockAttribute(bytes, blk, att, sm::DecodeCp1252, kPages), std::nullopt};
   } catch (const sm::DxfFormatError& e) {
     return {{}, e.line};
   }
@@ -73,7 +88,7 @@ Outcome Scan(std::string_view bytes, sm::WStringView blk, sm::WStringView att) {
 Outcome ScanStreamed(std::string_view bytes, sm::WStringView blk, sm::WStringView att) {
   Pieces source(bytes);
   try {
-    return {sm::ScanBlockAttribute(source, blk, att, sm::DecodeCp1252), std::nullopt};
+    return {sm::ScanBlockAttribute(source, blk, att, sm::DecodeCp1252, kPages), std::nullopt};
   } catch (const sm::DxfFormatError& e) {
     return {{}, e.line};
   }
@@ -93,7 +108,7 @@ const std::vector<sm::WString> kExtraTags = {u"ZTITLE", u"ZSHEET", u"ZTITLE", u"
 
 FieldsOutcome ScanFields(std::string_view bytes, sm::WStringView blk, sm::WStringView att) {
   try {
-    return {sm::ScanTitleBlock(bytes, blk, att, kExtraTags, sm::DecodeCp1252), std::nullopt};
+    return {sm::ScanTitleBlock(bytes, blk, att, kExtraTags, sm::DecodeCp1252, kPages), std::nullopt};
   } catch (const sm::DxfFormatError& e) {
     return {{}, e.line};
   }
@@ -102,7 +117,7 @@ FieldsOutcome ScanFields(std::string_view bytes, sm::WStringView blk, sm::WStrin
 FieldsOutcome ScanFieldsStreamed(std::string_view bytes, sm::WStringView blk, sm::WStringView att) {
   Pieces source(bytes);
   try {
-    return {sm::ScanTitleBlock(source, blk, att, kExtraTags, sm::DecodeCp1252), std::nullopt};
+    return {sm::ScanTitleBlock(source, blk, att, kExtraTags, sm::DecodeCp1252, kPages), std::nullopt};
   } catch (const sm::DxfFormatError& e) {
     return {{}, e.line};
   }
@@ -129,6 +144,53 @@ std::string AsUtf16Le(const sm::WString& text) {
   return out;
 }
 
+// The text an export writes for `text` in a code page that holds only ASCII: every other
+// code unit as "\U+XXXX".
+sm::WString EscapeBeyondAscii(const sm::WString& text) {
+  static const char16_t kHex[] = u"0123456789ABCDEF";
+  sm::WString out;
+  for (char16_t c : text) {
+    if (c < 0x80) {
+      out += c;
+      continue;
+    }
+    out += u"\\U+";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+  }
+  return out;
+}
+
+// Whether the text is what an export escapes: no backslash, no control character, no
+// surrogate without its partner.
+bool Escapable(const sm::WString& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\\' || c < 0x20) return false;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+      ++i;
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void CheckEscapes(std::string_view bytes) {
+  const sm::WString text = sm::DecodeCp1252(bytes);
+  // Decoding only ever shortens: an escape of seven or eight units gives one or two.
+  if (sm::DecodeDxfEscapes(text, kPages).size() > text.size()) std::abort();
+  // The same bytes read as UTF-16 code units, so that every unit, surrogates included, occurs.
+  sm::WString units;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                   static_cast<unsigned char>(bytes[i + 1]) << 8);
+  }
+  for (const sm::WString* t : {&text, &units}) {
+    if (Escapable(*t) && sm::DecodeDxfEscapes(EscapeBeyondAscii(*t), kPages) != *t) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -138,6 +200,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string_view> split;
   for (std::string_view line; lines.Next(line);) split.push_back(line);
   if (split != SplitPlain(bytes)) std::abort();
+
+  CheckEscapes(bytes);
 
   static const sm::WStringView kNames[][2] = {
       {u"TITLE", u"ZSHEET"}, {u"11x17", u"SHEET"}, {u"", u""}, {u"ZSHEET", u"ZSHEET"}};

@@ -14,8 +14,9 @@ TitleBlockFields ScanTitleBlockFile(ReadOnlyFiles& files, const WString& path, W
   const std::unique_ptr<ByteSource> reader = files.OpenRead(path, error);
   if (!reader) throw DxfReadError("cannot read " + ToUtf8(path) + ": " + error);
   try {
-    return ScanTitleBlock(*reader, BlkName, AttName, extraTags,
-                          [&files](std::string_view ansi) { return files.DecodeAnsi(ansi); });
+    return ScanTitleBlock(
+        *reader, BlkName, AttName, extraTags, [&files](std::string_view ansi) { return files.DecodeAnsi(ansi); },
+        [&files](unsigned page, std::string_view bytes) { return files.DecodeCodePage(page, bytes); });
   } catch (const FileError& e) {
     throw DxfReadError("cannot read " + ToUtf8(path) + ": " + e.what);
   } catch (const DxfLineTooLong& e) {

@@ -93,23 +93,44 @@ SM_HOT_INLINE bool ParseGroupCode(Line<Unit> line, std::int32_t& code) {
   return true;
 }
 
-// Turns byte lines into text only when a name is compared or a value returned.
+// Turns byte lines into text only when a name is compared or a value returned, with the
+// format's escapes decoded.
 class ByteText {
  public:
-  ByteText(bool utf8, const AnsiDecoder& ansi) : utf8_(utf8), ansi_(ansi) {}
+  ByteText(bool utf8, const AnsiDecoder& ansi, const CodePageDecoder& pages)
+      : utf8_(utf8), ansi_(ansi), pages_(pages) {}
   WString Decode(std::string_view line) const {
-    if (utf8_) return FromUtf8(line);
-    return ansi_ ? ansi_(line) : DecodeCp1252(line);
+    if (utf8_) return DecodeDxfEscapes(FromUtf8(line), pages_);
+    return DecodeDxfEscapes(ansi_ ? ansi_(line) : DecodeCp1252(line), pages_);
   }
 
  private:
   bool utf8_;
   const AnsiDecoder& ansi_;
+  const CodePageDecoder& pages_;
 };
 
-struct Utf16Text {
-  WString Decode(std::u16string_view line) const { return WString(line); }
+class Utf16Text {
+ public:
+  explicit Utf16Text(const CodePageDecoder& pages) : pages_(pages) {}
+  WString Decode(std::u16string_view line) const { return DecodeDxfEscapes(WString(line), pages_); }
+
+ private:
+  const CodePageDecoder& pages_;
 };
+
+// Attribute tags are upper case in the CAD program, which upper-cases the ASCII letters
+// of a tag as it is defined; a tag asked for in another case names the same attribute.
+bool SameTag(WStringView a, WStringView b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - 0x20);
+    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - 0x20);
+    if (x != y) return false;
+  }
+  return true;
+}
 
 std::string Shorten(std::string text) {
   constexpr std::size_t kMax = 80;
@@ -143,12 +164,12 @@ class HeldFields {
 
   // One attribute of a reference of the wanted block; the first of each tag counts.
   void Attribute(WStringView tag, WStringView attName, Line<Unit> value) {
-    if (!hasSheet_ && tag == attName) {
+    if (!hasSheet_ && SameTag(tag, attName)) {
       sheet_.assign(value);
       hasSheet_ = true;
     }
     for (std::size_t i = 0; i < extraTags_.size(); ++i) {
-      if (!seen_[i] && tag == extraTags_[i]) {
+      if (!seen_[i] && SameTag(tag, extraTags_[i])) {
         extras_[i].assign(value);
         seen_[i] = true;
       }
@@ -287,21 +308,23 @@ DxfFormatError::DxfFormatError(std::size_t lineNumber, const std::string& lineTe
       line(lineNumber) {}
 
 TitleBlockFields ScanTitleBlock(std::string_view fileBytes, WStringView blkName, WStringView attName,
-                                const std::vector<WString>& extraTags, const AnsiDecoder& decodeAnsi) {
+                                const std::vector<WString>& extraTags, const AnsiDecoder& decodeAnsi,
+                                const CodePageDecoder& decodeCodePage) {
   const DxfBom bom = DetectDxfBom(fileBytes);
   const std::string_view body = fileBytes.substr(bom.length);
   if (bom.encoding == DxfEncoding::Utf16Le || bom.encoding == DxfEncoding::Utf16Be) {
     const std::u16string units = DecodeUtf16(body, bom.encoding == DxfEncoding::Utf16Be);
     Utf16Lines lines(units);
-    return ScanPairs<char16_t>(lines, Utf16Text{}, blkName, attName, extraTags);
+    return ScanPairs<char16_t>(lines, Utf16Text(decodeCodePage), blkName, attName, extraTags);
   }
   ByteLines lines(body);
-  return ScanPairs<char>(lines, ByteText(bom.encoding == DxfEncoding::Utf8, decodeAnsi), blkName,
-                         attName, extraTags);
+  return ScanPairs<char>(lines, ByteText(bom.encoding == DxfEncoding::Utf8, decodeAnsi, decodeCodePage),
+                         blkName, attName, extraTags);
 }
 
 TitleBlockFields ScanTitleBlock(ByteSource& source, WStringView blkName, WStringView attName,
-                                const std::vector<WString>& extraTags, const AnsiDecoder& decodeAnsi) {
+                                const std::vector<WString>& extraTags, const AnsiDecoder& decodeAnsi,
+                                const CodePageDecoder& decodeCodePage) {
   char head[3];
   std::size_t got = 0;
   while (got < sizeof head) {
@@ -315,22 +338,22 @@ TitleBlockFields ScanTitleBlock(ByteSource& source, WStringView blkName, WString
     std::string bytes(head, got);
     char chunk[1 << 16];
     for (std::size_t n; (n = source.Read(chunk, sizeof chunk)) > 0;) bytes.append(chunk, n);
-    return ScanTitleBlock(bytes, blkName, attName, extraTags, decodeAnsi);
+    return ScanTitleBlock(bytes, blkName, attName, extraTags, decodeAnsi, decodeCodePage);
   }
   source.Rewind();
   StreamLines lines(source, bom.length);
-  return ScanPairs<char>(lines, ByteText(bom.encoding == DxfEncoding::Utf8, decodeAnsi), blkName,
-                         attName, extraTags);
+  return ScanPairs<char>(lines, ByteText(bom.encoding == DxfEncoding::Utf8, decodeAnsi, decodeCodePage),
+                         blkName, attName, extraTags);
 }
 
 WString ScanBlockAttribute(std::string_view fileBytes, WStringView blkName, WStringView attName,
-                           const AnsiDecoder& decodeAnsi) {
-  return ScanTitleBlock(fileBytes, blkName, attName, {}, decodeAnsi).sheetNumber;
+                           const AnsiDecoder& decodeAnsi, const CodePageDecoder& decodeCodePage) {
+  return ScanTitleBlock(fileBytes, blkName, attName, {}, decodeAnsi, decodeCodePage).sheetNumber;
 }
 
 WString ScanBlockAttribute(ByteSource& source, WStringView blkName, WStringView attName,
-                           const AnsiDecoder& decodeAnsi) {
-  return ScanTitleBlock(source, blkName, attName, {}, decodeAnsi).sheetNumber;
+                           const AnsiDecoder& decodeAnsi, const CodePageDecoder& decodeCodePage) {
+  return ScanTitleBlock(source, blkName, attName, {}, decodeAnsi, decodeCodePage).sheetNumber;
 }
 
 }  // namespace sm

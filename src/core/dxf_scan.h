@@ -28,17 +28,20 @@ using AnsiDecoder = std::function<WString(std::string_view)>;
 // otherwise decodeAnsi) and scans the pairs after the first line reading
 // "ENTITIES" (any letter case) up to the first "ENDSEC" for an attribute tagged
 // attName of a block reference named blkName. Gives the value line of the first
-// such attribute exactly as written, or empty. Names are compared exactly; empty
-// names are not special here (the caller returns before scanning for them).
+// such attribute as the drawing meant it, or empty: every text read (names and values)
+// has its "\U+XXXX" and "\M+nXXXX" escapes decoded (DecodeDxfEscapes, with
+// decodeCodePage for the latter). Block names are compared exactly, tags without regard
+// to the case of ASCII letters ("ztitle" finds "ZTITLE"); empty names are not special
+// here (the caller returns before scanning for them).
 // Throws DxfFormatError for a bad group code inside the scanned range.
 WString ScanBlockAttribute(std::string_view fileBytes, WStringView blkName, WStringView attName,
-                           const AnsiDecoder& decodeAnsi);
+                           const AnsiDecoder& decodeAnsi, const CodePageDecoder& decodeCodePage = {});
 
 // The same scan reading the file from source as it goes, through one small buffer
 // (the file is rewound only when it has no line reading "ENTITIES"; a UTF-16 file
 // is read whole). Also throws what source throws.
 WString ScanBlockAttribute(ByteSource& source, WStringView blkName, WStringView attName,
-                           const AnsiDecoder& decodeAnsi);
+                           const AnsiDecoder& decodeAnsi, const CodePageDecoder& decodeCodePage = {});
 
 // The title-block fields of one export: the sheet number as ScanBlockAttribute gives it,
 // and one value per extra tag, read from the same block reference (the first attribute
@@ -49,12 +52,14 @@ struct TitleBlockFields {
 };
 
 // The same single scan, also collecting the attributes tagged extraTags (compared as
-// attName is) of the reference that gives the sheet number. After the sheet number the
+// attName is, values decoded as the sheet number is) of the reference that gives the sheet number. After the sheet number the
 // scan reads on only to the end of that reference, and a bad group code there ends it
 // without an error, so the sheet number is the one ScanBlockAttribute gives.
 TitleBlockFields ScanTitleBlock(std::string_view fileBytes, WStringView blkName, WStringView attName,
-                                const std::vector<WString>& extraTags, const AnsiDecoder& decodeAnsi);
+                                const std::vector<WString>& extraTags, const AnsiDecoder& decodeAnsi,
+                                const CodePageDecoder& decodeCodePage = {});
 TitleBlockFields ScanTitleBlock(ByteSource& source, WStringView blkName, WStringView attName,
-                                const std::vector<WString>& extraTags, const AnsiDecoder& decodeAnsi);
+                                const std::vector<WString>& extraTags, const AnsiDecoder& decodeAnsi,
+                                const CodePageDecoder& decodeCodePage = {});
 
 }  // namespace sm

@@ -51,7 +51,93 @@ std::uint64_t LineEndMask(const char* p, bool nextIsLf) {
   return lf | nul | (cr & ~lfAfter);
 }
 
+// The value of four hex digits at text[at], or -1.
+long HexUnit(const WString& text, std::size_t at) {
+  if (at + 4 > text.size()) return -1;
+  long value = 0;
+  for (std::size_t i = at; i < at + 4; ++i) {
+    const char16_t c = text[i];
+    int digit;
+    if (c >= u'0' && c <= u'9') digit = c - u'0';
+    else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+    else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+    else return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+// The code unit of a "\U+XXXX" at text[at], or -1.
+long UnicodeEscape(const WString& text, std::size_t at) {
+  if (at > text.size() || text.compare(at, 3, u"\\U+") != 0) return -1;
+  return HexUnit(text, at + 3);
+}
+
+bool IsHighSurrogate(long unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(long unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+constexpr std::size_t kUnicodeEscapeLength = 7;  // \U+XXXX
+constexpr std::size_t kMifEscapeLength = 8;      // \M+nXXXX
+
 }  // namespace
+
+unsigned MifCodePage(char16_t digit) {
+  switch (digit) {
+    case u'1': return 932;
+    case u'2': return 950;
+    case u'3': return 949;
+    case u'4': return 1361;
+    case u'5': return 936;
+    default: return 0;
+  }
+}
+
+WString DecodeDxfEscapes(WString text, const CodePageDecoder& decodeCodePage) {
+  std::size_t at = text.find(u'\\');
+  if (at == WString::npos) return text;  // nearly every line: no copy
+  WString out(text, 0, at);
+  while (at < text.size()) {
+    const char16_t c = text[at];
+    if (c != u'\\') {
+      out += c;
+      ++at;
+      continue;
+    }
+    const long unit = UnicodeEscape(text, at);
+    if (unit >= 0x20 && !IsHighSurrogate(unit) && !IsLowSurrogate(unit)) {
+      out += static_cast<char16_t>(unit);
+      at += kUnicodeEscapeLength;
+      continue;
+    }
+    if (IsHighSurrogate(unit)) {
+      const long low = UnicodeEscape(text, at + kUnicodeEscapeLength);
+      if (IsLowSurrogate(low)) {
+        out += static_cast<char16_t>(unit);
+        out += static_cast<char16_t>(low);
+        at += 2 * kUnicodeEscapeLength;
+        continue;
+      }
+    }
+    if (text.compare(at, 3, u"\\M+") == 0 && at + 3 < text.size() && decodeCodePage) {
+      const unsigned page = MifCodePage(text[at + 3]);
+      const long bytes = HexUnit(text, at + 4);
+      if (page != 0 && bytes >= 0) {
+        const char pair[2] = {static_cast<char>(bytes >> 8), static_cast<char>(bytes & 0xFF)};
+        const WString decoded = decodeCodePage(page, std::string_view(pair, 2));
+        // One character from both bytes: a lead and a trail byte of the page.
+        if (decoded.size() == 1 && decoded[0] >= 0x80 && !IsHighSurrogate(decoded[0]) &&
+            !IsLowSurrogate(decoded[0])) {
+          out += decoded;
+          at += kMifEscapeLength;
+          continue;
+        }
+      }
+    }
+    out += c;
+    ++at;
+  }
+  return out;
+}
 
 WString DecodeCp1252(std::string_view bytes) {
   WString out(bytes.size(), u'\0');

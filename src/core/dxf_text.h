@@ -11,6 +11,7 @@
 // split on code units.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "core/text.h"
@@ -21,6 +22,25 @@ namespace sm {
 // the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the C1
 // control of the same value, as MultiByteToWideChar does.
 WString DecodeCp1252(std::string_view bytes);
+
+// Decodes the bytes of one character of a double-byte Windows code page (932, 936, 949,
+// 950 or 1361); gives nothing for bytes that are not a character of that page.
+using CodePageDecoder = std::function<WString(unsigned codePage, std::string_view bytes)>;
+
+// The code page of the digit n of a "\M+nXXXX" escape: 1 932 (Shift-JIS), 2 950 (Big 5),
+// 3 949 (Wansung), 4 1361 (Johab), 5 936 (GB 2312); 0 for any other character.
+unsigned MifCodePage(char16_t digit);
+
+// Text of an export as the drawing meant it. Exports in a code page (the 2004 format and
+// older) write a character that the page cannot hold as "\U+XXXX" (its UTF-16 code unit in
+// four hex digits; a character beyond U+FFFF as the escapes of its two surrogates), and old
+// ones a double-byte character of an East Asian page as "\M+nXXXX" (n the page as
+// MifCodePage reads it, XXXX its lead and trail byte), whatever the file's own code page.
+// Both are decoded here; "U" and "M" are upper case, the hex digits of either case, and
+// exactly four of them are read. An escape that is malformed (fewer hex digits, a page
+// digit outside 1..5, a surrogate without its partner, a control character, bytes that are
+// no character of the page or no decodeCodePage at all) stays as it is written.
+WString DecodeDxfEscapes(WString text, const CodePageDecoder& decodeCodePage);
 
 enum class DxfEncoding { Ansi, Utf8, Utf16Le, Utf16Be };
 

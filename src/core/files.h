@@ -28,6 +28,9 @@ class ReadOnlyFiles {
   virtual std::unique_ptr<ByteSource> OpenRead(const WString& path, std::string& error) = 0;
   // Text in the system's ANSI code page to UTF-16.
   virtual WString DecodeAnsi(std::string_view bytes) = 0;
+  // Text in the Windows code page codePage to UTF-16; empty when the bytes are not text of
+  // that page or the system does not know the page.
+  virtual WString DecodeCodePage(unsigned codePage, std::string_view bytes) = 0;
 };
 
 class Files : public ReadOnlyFiles {

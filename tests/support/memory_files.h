@@ -67,6 +67,7 @@ class MemoryFiles : public Files {
 
   // The system's ANSI code page; Latin-1 unless a test stands in another one.
   std::function<WString(std::string_view)> decodeAnsi;
+  std::function<WString(unsigned, std::string_view)> decodeCodePage;
 
   WString ExecutablePath() override { return exePath; }
   bool Delete(const WString& path) override {
@@ -118,6 +119,10 @@ class MemoryFiles : public Files {
     const auto it = files.find(path);
     if (it == files.end()) return std::nullopt;
     return FileStamp{it->second.size(), lastWrite[path]};
+  }
+  // Through decodeCodePage when a test sets one; otherwise no page is known.
+  WString DecodeCodePage(unsigned codePage, std::string_view bytes) override {
+    return decodeCodePage ? decodeCodePage(codePage, bytes) : WString();
   }
   WString DecodeAnsi(std::string_view bytes) override {
     if (decodeAnsi) return decodeAnsi(bytes);

@@ -21,6 +21,14 @@ def run(dxfscan, *args):
     return subprocess.run([dxfscan, *args], capture_output=True, timeout=60)
 
 
+# The shared table was written when tags compared exactly; since tags compare without
+# regard to letter case (as the CAD program's upper-case tags are meant), its rows that
+# ask for a tag in another case find the attribute. (file, block, tag): value.
+TAG_CASE_AMENDMENTS = {
+    ("dxfparser-cw750-details-titleblocks.dxf", "11x17", "sheet"): "1 of 4",
+}
+
+
 def check_samples(dxfscan, samples):
     table = os.path.join(samples, "expected-scan.tsv")
     if not os.path.isfile(table):
@@ -35,6 +43,7 @@ def check_samples(dxfscan, samples):
             if not row:
                 continue
             name, block, tag, value = (row.split("\t") + [""])[:4]
+            value = TAG_CASE_AMENDMENTS.get((name, block, tag), value)
             rows += 1
             for option in ([], ["--read"]):
                 got = run(dxfscan, *option, os.path.join(samples, name), block, tag)
@@ -64,6 +73,12 @@ def check_exit_codes(dxfscan):
         good = os.path.join(tmp, "good.dxf")
         with open(good, "wb") as f:
             f.write(b"\xef\xbb\xbf" + "\r\n".join(pairs).encode() + b"\r\n")
+        # A title exported on a Western code page; "\\M+" needs the system's code pages.
+        escaped = os.path.join(tmp, "escaped.dxf")
+        with open(escaped, "wb") as f:
+            f.write("\r\n".join(pairs[:13] + ["\\U+610F\\U+5320-1"] + pairs[14:16] + [
+                "0", "ATTRIB", "1", "\\U+5E73\\U+9762\\U+56F3 \\M+195BD", "2", "ZTITLE"] + pairs[16:]).encode()
+                    + b"\r\n")
         bad = os.path.join(tmp, "bad.dxf")
         with open(bad, "wb") as f:
             f.write("\n".join(pairs[:4] + ["abc", "INSERT"]).encode() + b"\n")
@@ -75,7 +90,10 @@ def check_exit_codes(dxfscan):
             f.write("\r\n".join(pairs[:4]).encode() + b"\r\n999\r\n" + b"x" * (5 << 20))
 
         expect("match", run(dxfscan, good, "TITLE", "ZSHEET"), 0, "\u56f3-1 \n".encode())
-        expect("no match", run(dxfscan, good, "TITLE", "zsheet"), 0)
+        expect("tag in small letters", run(dxfscan, good, "TITLE", "zsheet"), 0, "\u56f3-1 \n".encode())
+        expect("no match", run(dxfscan, good, "title", "ZSHEET"), 0)
+        expect("escapes decoded", run(dxfscan, "--tags", "ztitle", escaped, "TITLE", "ZSHEET"), 0,
+               "\u610f\u5320-1\nztitle: \u5e73\u9762\u56f3 \\M+195BD\n".encode())
         expect("utf-8 arguments", run(dxfscan, good, "TITLE", "\u56f3"), 0)
         expect("empty file", run(dxfscan, empty, "TITLE", "ZSHEET"), 0)
         expect("bad group code", run(dxfscan, bad, "TITLE", "ZSHEET"), 2,

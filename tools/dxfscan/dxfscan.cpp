@@ -35,7 +35,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: dxfscan [--read] [--tags T1,T2,...] FILE BLOCK TAG\n"
     "Prints the value of the first attribute TAG of a block reference BLOCK in the\n"
-    "ENTITIES section of the DXF file FILE (names compared exactly, as the capture does).\n"
+    "ENTITIES section of the DXF file FILE, as the capture reads it: the block name\n"
+    "compared exactly, tags without regard to letter case, \"\\U+XXXX\" and \"\\M+nXXXX\"\n"
+    "escapes decoded (\"\\M+\" only on Windows, where the code pages are).\n"
     "  --read  read the whole file into memory first and scan it there, instead of\n"
     "          scanning it as it is read (as the capture does)\n"
     "  --tags  also read these attributes of the same reference in the same scan (as the\n"
@@ -118,6 +120,8 @@ class SystemFiles final : public sm::ReadOnlyFiles {
     return file;
   }
   sm::WString DecodeAnsi(std::string_view bytes) override { return sm::DecodeCp1252(bytes); }
+  // No East Asian code page here: a "\M+nXXXX" escape is shown as written.
+  sm::WString DecodeCodePage(unsigned, std::string_view) override { return {}; }
 };
 #endif
 
@@ -128,8 +132,9 @@ sm::TitleBlockFields ScanWholeFile(SystemFiles& files, const std::u16string& pat
   File file(path);
   if (!file.is_open()) throw sm::DxfReadError("cannot read " + sm::ToUtf8(path) + ": " + std::strerror(errno));
   try {
-    return sm::ScanTitleBlock(ReadAll(file), block, tag, extraTags,
-                              [&files](std::string_view ansi) { return files.DecodeAnsi(ansi); });
+    return sm::ScanTitleBlock(
+        ReadAll(file), block, tag, extraTags, [&files](std::string_view ansi) { return files.DecodeAnsi(ansi); },
+        [&files](unsigned page, std::string_view bytes) { return files.DecodeCodePage(page, bytes); });
   } catch (const sm::FileError& e) {
     throw sm::DxfReadError("cannot read " + sm::ToUtf8(path) + ": " + e.what);
   }

@@ -175,4 +175,15 @@ WString Win32Files::DecodeAnsi(std::string_view bytes) {
   return WString(out.begin(), out.end());
 }
 
+WString Win32Files::DecodeCodePage(unsigned codePage, std::string_view bytes) {
+  if (bytes.empty() || !IsValidCodePage(codePage)) return {};
+  // Bytes that are no character of the page fail rather than turn into a default one.
+  const int n = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                                    nullptr, 0);
+  if (n <= 0) return {};
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
+  return WString(out.begin(), out.end());
+}
+
 }  // namespace sm::win32

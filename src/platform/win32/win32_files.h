@@ -19,6 +19,7 @@ class Win32Files final : public Files {
   bool ReplaceAll(const WString& path, const std::string& bytes, std::string& error) override;
   std::optional<FileStamp> Stamp(const WString& path) override;
   WString DecodeAnsi(std::string_view bytes) override;
+  WString DecodeCodePage(unsigned codePage, std::string_view bytes) override;
 };
 
 }  // namespace sm::win32

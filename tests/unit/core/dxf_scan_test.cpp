@@ -82,11 +82,12 @@ WString Scan(const std::string& bytes, WStringView blk = u"TITLE", WStringView a
   return ScanWith(bytes, blk, att, DecodeCp1252);
 }
 
-TEST(ScanBlockAttribute, ReadsTheNamedAttributeCaseSensitivelyOnlyWhenAttributesFollow) {
+TEST(ScanBlockAttribute, ReadsTheNamedAttributeInAnyLetterCaseOnlyWhenAttributesFollow) {
   ASSERT_EQ(kTitleBlockExport.size(), 24u);
   const std::string file = Join(kTitleBlockExport);
   EXPECT_EQ(Scan(file), u"A-101");
-  EXPECT_EQ(Scan(file, u"TITLE", u"zsheet"), u"");
+  EXPECT_EQ(Scan(file, u"TITLE", u"zsheet"), u"A-101");
+  EXPECT_EQ(Scan(file, u"title", u"ZSHEET"), u"");  // block names stay exact
 
   Lines noFollow = kTitleBlockExport;
   noFollow[9] = "0";
@@ -109,9 +110,12 @@ TEST_P(PairScan, FindsTheAttributeValueOrNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Values, PairScan,
     ::testing::Values(
-        ScanCase{"EscapesAndTrailingBlanksStay",
+        ScanCase{"UnicodeEscapeDecodedOtherCodesAndTrailingBlanksStay",
                  Entities(Reference("TITLE", {{"ZSHEET", "\\U+56F3%%d-1  "}})), u"TITLE", u"ZSHEET",
-                 u"\\U+56F3%%d-1  "},
+                 u"\u56F3%%d-1  "},
+        ScanCase{"EscapedBlockNameAndTag",
+                 Entities(Reference("\\U+56F3\\U+67A0", {{"\\U+56F3\\U+756A", "A-1"}})), u"\u56F3\u67A0",
+                 u"\u56F3\u756A", u"A-1"},
         ScanCase{"FirstOfTwoReferencesWins",
                  Entities(Concat({Reference("TITLE", {{"ZSHEET", "A-1"}}),
                                   Reference("TITLE", {{"ZSHEET", "A-2"}})})),
@@ -128,8 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
                  u"TITLE", u"ZSHEET", u""},
         ScanCase{"BlockNameCaseCounts", Entities(Reference("title", {{"ZSHEET", "A"}})), u"TITLE",
                  u"ZSHEET", u""},
-        ScanCase{"TagCaseCounts", Entities(Reference("TITLE", {{"ZSHEET", "A"}})), u"TITLE",
-                 u"zsheet", u""},
+        ScanCase{"TagCaseDoesNotCount", Entities(Reference("TITLE", {{"ZSHEET", "A"}})), u"TITLE",
+                 u"zsheet", u"A"},
+        ScanCase{"TagInSmallLettersInTheFile", Entities(Reference("TITLE", {{"zSheet", "A"}})), u"TITLE",
+                 u"ZSHEET", u"A"},
         ScanCase{"NoGroup66NeverYields",
                  Entities({"  0", "INSERT", "  2", "TITLE", "  0", "ATTRIB", "  1", "A", "  2",
                            "ZSHEET", "  0", "SEQEND"}),
@@ -433,6 +439,11 @@ TEST(ScanBlockAttribute, SampleFilesGiveTheExpectedScan) {
     for (std::string col; std::getline(split, col, '\t');) cols.push_back(col);
     if (cols.size() == 3) cols.emplace_back();  // empty value
     ASSERT_EQ(cols.size(), 4u) << row;
+    // The table was written when tags compared exactly; its row that asks for a tag in
+    // another letter case now finds the attribute (as dxfscan's check amends it too).
+    if (cols[0] == "dxfparser-cw750-details-titleblocks.dxf" && cols[1] == "11x17" && cols[2] == "sheet") {
+      cols[3] = "1 of 4";
+    }
     std::ifstream in(dir / cols[0], std::ios::binary);
     ASSERT_TRUE(in) << cols[0];
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

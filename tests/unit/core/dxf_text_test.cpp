@@ -6,6 +6,7 @@
 #include "core/dxf_test_source.h"
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -226,6 +227,95 @@ TEST(DecodeCp1252, MapsTheHighHalfAsWindowsDoes) {
   EXPECT_EQ(DecodeCp1252("\x80\x8A\x9F"), u"\u20AC\u0160\u0178");
   EXPECT_EQ(DecodeCp1252("\x81\x8D\x8F\x90\x9D"), u"\u0081\u008D\u008F\u0090\u009D");
   EXPECT_EQ(DecodeCp1252("\xA0\xC4\xE9\xFF"), u"\u00A0\u00C4\u00E9\u00FF");
+}
+
+// Stands in for the system's double-byte code pages: a few characters of each, as the
+// code page, the two bytes and the character; other bytes are no character.
+WString FakeCodePages(unsigned page, std::string_view bytes) {
+  struct Known {
+    unsigned page;
+    const char* bytes;
+    const char16_t* text;
+  };
+  static const Known kKnown[] = {
+      {932, "\x95\xBD", u"\u5E73"},  // 平 in Shift-JIS
+      {932, "\x95\x5C", u"\u8868"},  // 表, trail byte 0x5C
+      {936, "\xBC\xFE", u"\u4EF6"},  // 件 in GB 2312
+      {950, "\xA5\xAD", u"\u5E73"},  // 平 in Big 5
+      {949, "\xC6\xF2", u"\uD3C9"},  // 평 in Wansung
+      {932, "AB", u"AB"},             // two ASCII bytes are two characters
+      {932, "\x81\x40", u"\u3000"},  // ideographic space
+      {932, "\x00\x41", u"\u0041"},  // what a careless decoder might give
+  };
+  for (const Known& k : kKnown) {
+    if (k.page == page && bytes == std::string_view(k.bytes, 2)) return k.text;
+  }
+  return {};
+}
+
+struct EscapeCase {
+  const char* what;
+  const char16_t* text;
+  const char16_t* decoded;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.what; }
+
+class DecodeDxfEscapesTest : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(DecodeDxfEscapesTest, DecodesWellFormedEscapesAndLeavesTheRestAsWritten) {
+  EXPECT_EQ(DecodeDxfEscapes(GetParam().text, FakeCodePages), GetParam().decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecodeDxfEscapesTest,
+    testing::Values(
+        EscapeCase{"no escape", u"A-101 \\P%%d", u"A-101 \\P%%d"},
+        EscapeCase{"a title of three", u"\\U+5E73\\U+9762\\U+56F3", u"平面図"},
+        EscapeCase{"among other text, small hex digits", u"A-\\U+5e73-1", u"A-平-1"},
+        EscapeCase{"exactly four digits are read", u"\\U+00E9F", u"éF"},
+        EscapeCase{"fewer than four digits", u"\\U+5E7 x", u"\\U+5E7 x"},
+        EscapeCase{"cut at the end", u"A\\U+5E", u"A\\U+5E"},
+        EscapeCase{"not a hex digit", u"\\U+5G73", u"\\U+5G73"},
+        EscapeCase{"small u is not the escape", u"\\u+5E73", u"\\u+5E73"},
+        EscapeCase{"no plus", u"\\U5E73", u"\\U5E73"},
+        EscapeCase{"a backslash before an escape", u"\\\\U+5E73", u"\\平"},
+        EscapeCase{"a control character stays written", u"\\U+000D\\U+0000", u"\\U+000D\\U+0000"},
+        EscapeCase{"a surrogate pair", u"\\U+D842\\U+DFB7\\U+91CE", u"\U00020BB7野"},
+        EscapeCase{"a high surrogate alone", u"\\U+D842x", u"\\U+D842x"},
+        EscapeCase{"a high surrogate before another high one", u"\\U+D842\\U+D842\\U+DFB7",
+                   u"\\U+D842\U00020BB7"},
+        EscapeCase{"a low surrogate alone", u"\\U+DFB7", u"\\U+DFB7"},
+        EscapeCase{"Shift-JIS", u"\\M+195BD\\M+1955C", u"平表"},
+        EscapeCase{"the other pages", u"\\M+5BCFE\\M+2A5AD\\M+3C6F2", u"件平평"},
+        EscapeCase{"bytes that are no character", u"\\M+19999", u"\\M+19999"},
+        EscapeCase{"the right bytes on another page", u"\\M+595BD", u"\\M+595BD"},
+        EscapeCase{"two characters are not one", u"\\M+14142", u"\\M+14142"},
+        EscapeCase{"an ASCII result is not a double-byte character", u"\\M+10041", u"\\M+10041"},
+        EscapeCase{"page digit outside 1 to 5", u"\\M+095BD\\M+695BD", u"\\M+095BD\\M+695BD"},
+        EscapeCase{"cut short", u"\\M+195B", u"\\M+195B"},
+        EscapeCase{"both kinds together", u"\\M+18140\\U+5E73", u"\u3000平"}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (auto& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+TEST(DecodeDxfEscapes, WithoutACodePageDecoderOnlyUnicodeEscapesAreDecoded) {
+  EXPECT_EQ(DecodeDxfEscapes(u"\\M+195BD\\U+5E73", nullptr), u"\\M+195BD平");
+}
+
+TEST(MifCodePage, TheFiveDigitsOfTheFormat) {
+  EXPECT_EQ(MifCodePage(u'1'), 932u);
+  EXPECT_EQ(MifCodePage(u'2'), 950u);
+  EXPECT_EQ(MifCodePage(u'3'), 949u);
+  EXPECT_EQ(MifCodePage(u'4'), 1361u);
+  EXPECT_EQ(MifCodePage(u'5'), 936u);
+  EXPECT_EQ(MifCodePage(u'0'), 0u);
+  EXPECT_EQ(MifCodePage(u'6'), 0u);
+  EXPECT_EQ(MifCodePage(u'A'), 0u);
 }
 
 TEST(DetectDxfBom, RecognisesTheThreeMarksOnly) {

@@ -46,9 +46,20 @@ std::vector<FieldsCase> Cases() {
        {u"ZTITLE"}, u"A-101", {u"FIRST"}},
       {"the sheet number's own tag among the extras",
        TitleBlockDxf().Insert("TITLE", {{"ZSHEET", "A-101"}}).Text(), {u"ZSHEET"}, u"A-101", {u"A-101"}},
-      {"tags compared exactly",
-       TitleBlockDxf().Insert("TITLE", {{"ZSHEET", "A-101"}, {"ztitle", "lower"}, {"ZTITLE ", "blank"}}).Text(),
-       {u"ZTITLE"}, u"A-101", {u""}},
+      {"tags compared without regard to letter case, blanks counting",
+       TitleBlockDxf().Insert("TITLE", {{"ZSHEET", "A-101"}, {"ZTITLE ", "blank"}, {"ztitle", "lower"}}).Text(),
+       {u"ZTITLE"}, u"A-101", {u"lower"}},
+      {"tags of the setting in small letters find the upper-case tags",
+       TitleBlockDxf().Insert("TITLE", {{"ZSHEET", "A-101"}, {"ZTITLE", "PLAN"}, {"ZREV", "3"}}).Text(),
+       {u"ztitle", u"zRev"}, u"A-101", {u"PLAN", u"3"}},
+      {"only ASCII letters fold",
+       "\xEF\xBB\xBF" + TitleBlockDxf().Insert("TITLE", {{"ZSHEET", "A-1"}, {"ÄNDERUNG", "B"}, {"ＲＥＶ", "C"}}).Text(),
+       {u"änderung", u"ｒｅｖ"}, u"A-1", {u"", u""}},
+      {"escapes decoded in the sheet number and the extra fields",
+       TitleBlockDxf()
+           .Insert("TITLE", {{"ZSHEET", "\\U+610F\\U+5320-1"}, {"ZTITLE", "\\U+5E73\\U+9762\\U+56F3"}, {"ZREV", "\\U+D842\\U+DFB7"}})
+           .Text(),
+       kTitleAndRev, u"意匠-1", {u"平面図", u"\U00020BB7"}},
       {"an earlier reference without the sheet number gives nothing",
        TitleBlockDxf()
            .Insert("TITLE", {{"ZTITLE", "OLD"}, {"ZREV", "1"}})
