@@ -324,6 +324,24 @@ class UncoupledBoxesKeptTest(SettingsCase):
             self.assertEqual((values["Vorn", "AttFlag1"], values["Vorn", "AttFlag2"]), ("0", "1"))
 
 
+class FileOnlyKeysTest(SettingsCase):
+    def test_an_edit_made_while_the_program_runs_survives_its_close(self):
+        ini = "[Vornshot]\r\nIndexAttNames=ZTITLE\r\nSortMode=1\r\nDisciplineOrder=S,A\r\n"
+        with Session("settings_file_only_keys") as session:
+            program, main_window = self.start_program(session, ini_text=ini)
+            # The drafter's edit while the program runs: new tags and order, the rest gone.
+            with open(self.ini, "wb") as f:
+                f.write("; edited\r\n[Vornshot]\r\nIndexAttNames=ZTITLE, 改訂\r\nDisciplineOrder=M,E\r\n".encode("utf-8"))
+            self.close_program(session, program, main_window)
+            values = ini_values(self.ini)
+            self.assertEqual(values["Vornshot", "IndexAttNames"], "ZTITLE, 改訂")
+            self.assertEqual(values["Vornshot", "DisciplineOrder"], "M,E")
+            # The close did write the file: the keys the program changes are back, with its values.
+            self.assertEqual(values["Vornshot", "SortMode"], "1")
+            self.assertIn(("Form", "Top"), values)
+            self.assertTrue(read_ini_text(self.ini).startswith("; edited\r\n"))
+
+
 class LostWindowTest(SettingsCase):
     def test_position_on_a_monitor_that_is_gone_comes_onto_the_desktop(self):
         ini = "[Form]\r\nLeft=-2000\r\nTop=-1500\r\n"
