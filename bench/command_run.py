@@ -40,6 +40,7 @@ from own_desktop import LIGHT, own_desktop, pass_wall_ms  # noqa: E402
 CAPTION = "番号振り"
 STOP_CAPTION = "中止"
 COMMAND_BUTTON = (64 + 43, 2 + 11)  # SpeedButton2 at 64,2 (86 x 22) in the panel
+BOX_TITLE = "Sheetmosaic"  # the program's message box asking first
 
 
 def lisp_file(folder, busy_ms):
@@ -73,8 +74,9 @@ def press_command_button(rig):
     s = rig.s
     s.poll(lambda: caption(rig) == CAPTION, what="the command button's caption")
     s.drv1("click", rig.hwnd, *COMMAND_BUTTON)
-    box = s.wait_window(cls="#32770", owner=rig.hwnd, timeout_ms=30000)
-    s.drv1("key", "--hwnd", box["hwnd"], "RETURN")
+    box = s.wait_window(title=BOX_TITLE, timeout_ms=60000)
+    ok = next(c for c in s.children(box["hwnd"]) if c["class"].lower() == "button" and c["title"] == "OK")
+    s.drv1("click", ok["hwnd"], 5, 5)
 
 
 def run_over_all(language):
