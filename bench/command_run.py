@@ -2,7 +2,8 @@
 """The command run over drawings against what it cannot avoid, for the Japanese and the
 English simulator; and how soon Esc gives the button back during a long command.
 
-20 light drawings (4 sheets x 5 copies, the light timing of own_desktop.py); a LISP file
+20 light drawings (4 sheets x 5 copies, the light timing of own_desktop.py, --busy-blocks),
+captured first so that the grid holds them; a LISP file
 declaring a command that keeps the simulator busy 200 ms (blocking, as a LISP routine holds
 the CAD program's thread). Sheetmosaic runs it over all drawings ("LispFileName",
 "LispCommand", "LispCmdName" in section "Vorn"; the second tool button, then OK in the
@@ -56,9 +57,11 @@ def start(session, language, busy_ms):
     os.makedirs(folder, exist_ok=True)
     ini = ("[Vorn]\r\nLispFileName=%s\r\nLispCommand=RENUM\r\nLispCmdName=%s\r\n"
            % (win_path(lisp_file(folder, busy_ms)), CAPTION))
-    rig = CaptureRig(session, sheets, ["--copies", str(copies), "--active", "0", "--seed", "3",
+    rig = CaptureRig(session, sheets, ["--copies", str(copies), "--active", "0", "--seed", "3", "--busy-blocks",
                                        "--text-window", language, *timing], ini=ini)
-    return rig, len(sheets) * copies
+    n = len(sheets) * copies
+    rig.capture(expected_items=n, timeout=120 + n * 20)  # the run goes over the grid's drawings
+    return rig, n
 
 
 def button(rig):
