@@ -20,7 +20,9 @@ message box). Per language:
 Then "Esc": a command busy 3 s, Esc pressed as soon as the simulator's thread is blocked in
 the first drawing; the time from the key to the button reading the command's caption again
 (the command at work is let finish, so most of it is what is left of the 3 s). Polled with
-smdriver: the figure is accurate to one poll (given as "poll ms").
+smdriver, so it is given as an interval one poll wide (a Wine process start each, seconds on
+a loaded machine); beside it, on the simulator's clock, the time from the end of the command
+at work to the run's last message (the previous drawing activated again).
 
 Runs the real Sheetmosaic.exe and cadsim.exe under Wine on an Xvfb display of its own
 (build them first: scripts/build). Not part of the test run.
@@ -120,19 +122,27 @@ def esc_during_long_command():
                interval=0.05, what="the first command's block")
         pressed = time.monotonic()
         s.drv1("key", "ESCAPE")
-        polls = []
+        # Each poll reads the caption at some moment within it: the caption came back after
+        # the start of the last poll that still read "中止" and before the end of the first
+        # that read the command's caption.
+        earliest = 0.0
         while True:
             start_poll = time.monotonic()
             text = caption(rig)
-            polls.append(time.monotonic() - start_poll)
             if text == CAPTION:
                 break
+            earliest = start_poll - pressed
             if time.monotonic() - pressed > 120:
                 raise AssertionError("the button still reads %r 120 s after Esc" % text)
-        seen = time.monotonic()
+        latest = time.monotonic() - pressed
         events = rig.events()[before:]
         runs = [e for e in events if e.get("event") == "command_run"]
-        return (seen - pressed) * 1000, max(polls) * 1000, len(runs), n
+        # On the simulator's clock: from the end of the command at work (its busy time is let
+        # finish) to the run's last message, the drawing active before it activated again.
+        blocked = next(i for i, e in enumerate(events) if e.get("event") == "blocked")
+        idle = next(e for e in events[blocked:] if e.get("event") == "idle")
+        back = [e for e in events if e.get("event") == "mdiactivate" and e.get("source") == "message"][-1]
+        return earliest * 1000, latest * 1000, back["t"] - idle["t"], len(runs), n
 
 
 def main():
@@ -147,9 +157,9 @@ def main():
                 len([e for e in loads if e.get("ok")])))
             sys.stdout.flush()
         if "esc" in chosen:
-            ms, poll_ms, commands, n = esc_during_long_command()
-            print("esc   busy 3000 ms: Esc to the caption %.0f ms (poll %.0f ms); commands sent %d of %d"
-                  % (ms, poll_ms, commands, n))
+            earliest, latest, cleanup, commands, n = esc_during_long_command()
+            print("esc   busy 3000 ms: Esc to the caption between %.0f and %.0f ms; command's end to the run's "
+                  "last message %d ms; commands sent %d of %d" % (earliest, latest, cleanup, commands, n))
 
 
 if __name__ == "__main__":
