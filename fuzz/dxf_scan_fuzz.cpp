@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -186,8 +187,8 @@ void CheckEscapes(std::string_view bytes) {
     units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                    static_cast<unsigned char>(bytes[i + 1]) << 8);
   }
-  for (const sm::WString* t : {&text, &units}) {
-    if (Escapable(*t) && sm::DecodeDxfEscapes(EscapeBeyondAscii(*t), kPages) != *t) std::abort();
+  for (const sm::WString& t : {std::cref(text), std::cref(units)}) {
+    if (Escapable(t) && sm::DecodeDxfEscapes(EscapeBeyondAscii(t), kPages) != t) std::abort();
   }
 }
 
