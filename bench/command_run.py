@@ -70,8 +70,9 @@ def button(rig):
     return rig.s.child_at(rig.hwnd, 64, 2, 86, 22)
 
 
-def caption(rig):
-    return rig.s.drv1("window-text", button(rig)["hwnd"])["text"]
+def caption(rig, hwnd=None):
+    """The second tool button's caption (one smdriver call when its window is given)."""
+    return rig.s.drv1("window-text", hwnd or button(rig)["hwnd"])["text"]
 
 
 def press_command_button(rig):
@@ -120,6 +121,7 @@ def esc_during_long_command():
         press_command_button(rig)
         s.poll(lambda: [e for e in rig.events()[before:] if e.get("event") == "blocked"], timeout=120,
                interval=0.05, what="the first command's block")
+        hwnd = button(rig)["hwnd"]
         pressed = time.monotonic()
         s.drv1("key", "ESCAPE")
         # Each poll reads the caption at some moment within it: the caption came back after
@@ -128,7 +130,7 @@ def esc_during_long_command():
         earliest = 0.0
         while True:
             start_poll = time.monotonic()
-            text = caption(rig)
+            text = caption(rig, hwnd)
             if text == CAPTION:
                 break
             earliest = start_poll - pressed
