@@ -29,17 +29,21 @@ WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStrin
   return ScanTitleBlockFile(files, path, BlkName, AttName, {}).sheetNumber;
 }
 
-TitleBlockFields GetTitleBlockFields(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName,
-                                     const std::vector<WString>& extraTags, StopCheck& stop, CadLeftovers& left) {
-  const TitleBlockFields none{WString(), std::vector<WString>(extraTags.size())};
-  if (BlkName.empty() || AttName.empty()) return none;
+namespace {
+
+// The export and its scan; raises what the scan of the file raises.
+TitleBlockRead ExportAndScan(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName,
+                             const std::vector<WString>& extraTags, StopCheck& stop, CadLeftovers& left) {
+  // No block or no tag to look for: nothing to read, which no other capture would change.
+  if (BlkName.empty() || AttName.empty())
+    return TitleBlockRead{ReadOutcome::WithoutValue, NotRead(extraTags.size()).fields};
   const WString path = DxfPathFor(files);
   // A file that outlives the delete (held open by an unfinished export, or read-only)
   // may come from any drawing, and whatever stands there after the wait cannot be told
   // apart from this drawing's export. The commands still go out as always; only the
   // reading is skipped.
   const bool oldExportRemains = !files.Delete(path) && files.IsFile(path);
-  if (!link.ActivateAcad()) return none;
+  if (!link.ActivateAcad()) return NotRead(extraTags.size());
   // FILEDIA 0 makes the export read its file name from the command line; the answers
   // after the name choose the 2004 format with 16 decimal places.
   left.filediaToRestore = true;
@@ -50,10 +54,32 @@ TitleBlockFields GetTitleBlockFields(AcadLink& link, Files& files, WStringView B
   // A CAD program that is still exporting when this times out drops it: the clean-up
   // sends it again.
   if (link.SendTypedAhead(kFiledia1Command)) left.filediaToRestore = false;
-  link.Pacing().AfterExport(files, path, stop);
+  const bool complete = link.Pacing().AfterExport(files, path, stop);
   left.owedWait = CadLeftovers::Wait::None;
-  if (oldExportRemains || !files.IsFile(path)) return none;
-  return ScanTitleBlockFile(files, path, BlkName, AttName, extraTags);
+  if (oldExportRemains || !files.IsFile(path)) return NotRead(extraTags.size());
+  TitleBlockRead read = ScannedRead(ScanTitleBlockFile(files, path, BlkName, AttName, extraTags));
+  // An export still being written may end before its title block: what it gave is shown,
+  // but no value found in it says the drawing has none.
+  if (!complete) read.outcome = ReadOutcome::NotRead;
+  return read;
+}
+
+}  // namespace
+
+TitleBlockRead ReadTitleBlockFields(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName,
+                                    const std::vector<WString>& extraTags, StopCheck& stop, CadLeftovers& left) {
+  try {
+    return ExportAndScan(link, files, BlkName, AttName, extraTags, stop, left);
+  } catch (const DxfReadError&) {
+    return NotRead(extraTags.size());
+  } catch (const DxfFormatError&) {
+    return NotRead(extraTags.size());
+  }
+}
+
+TitleBlockFields GetTitleBlockFields(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName,
+                                     const std::vector<WString>& extraTags, StopCheck& stop, CadLeftovers& left) {
+  return ExportAndScan(link, files, BlkName, AttName, extraTags, stop, left).fields;
 }
 
 TitleBlockFields GetTitleBlockFields(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName,

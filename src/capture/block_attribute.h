@@ -7,6 +7,7 @@
 #include "capture/cad_leftovers.h"
 #include "core/dxf_scan.h"
 #include "core/text.h"
+#include "core/title_block_read.h"
 #include "link/acad_link.h"
 #include "link/stop_check.h"
 #include "platform/services.h"
@@ -38,6 +39,15 @@ WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStrin
 // sheet number, in the same pass over the file.
 TitleBlockFields ScanTitleBlockFile(ReadOnlyFiles& files, const WString& path, WStringView BlkName,
                                     WStringView AttName, const std::vector<WString>& extraTags);
+
+// The title-block fields of the active drawing through its export, and how they were read
+// (core/title_block_read.h): not read when the CAD program is gone, the old export could
+// not be deleted, no export arrived or none known to be complete (what an export not
+// known to be complete holds is given all the same), or the file could not be opened or
+// read or the reader failed on it; empty block or attribute names read nothing without
+// value. Raises nothing of the file's.
+TitleBlockRead ReadTitleBlockFields(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName,
+                                    const std::vector<WString>& extraTags, StopCheck& stop, CadLeftovers& left);
 
 // The title-block fields of the active drawing: the sheet number as GetBlockAttribute gives
 // it and one value per extra tag (all empty when nothing was read). Raises as GetBlockAttribute.

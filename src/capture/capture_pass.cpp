@@ -17,6 +17,7 @@
 #include "core/grid_layout.h"
 #include "core/sheet_list.h"
 #include "core/sheet_list_order.h"
+#include "core/title_block_read.h"
 #include "core/window_tests.h"
 #include "link/synced_pacer.h"
 
@@ -62,11 +63,12 @@ void EndBeforeTheFirstDrawing(CaptureContext& ctx, CaptureBlocker why) {
 }
 
 // GrabScreen with the program's own windows kept out of the grabbed area; the pacing
-// decides when the view is still enough to keep.
-void GrabWithoutOwnWindows(CaptureContext& ctx, std::int32_t x, std::int32_t y, Bitmap& into, StopCheck& stop) {
+// decides when the view is still enough to keep. False when the grab is not known to
+// show the finished view.
+bool GrabWithoutOwnWindows(CaptureContext& ctx, std::int32_t x, std::int32_t y, Bitmap& into, StopCheck& stop) {
   const ScreenRect area{x, y, x + into.Width(), y + into.Height()};
   OwnWindowsOutOfGrab clear(ctx.os.windows, ctx.os.clock, area);
-  ctx.link.Pacing().GrabView(ctx.os.screen, x, y, into, stop);
+  return ctx.link.Pacing().GrabView(ctx.os.screen, x, y, into, stop);
 }
 
 // One run of the capture machinery over the CAD program, shared by the pass and the
@@ -122,42 +124,36 @@ void ZoomBack(CaptureRun& run, bool waitForTheRedraw) {
 
 // The title-block fields through the CAD program's export: the sheet number and the extra
 // tags of the drawing index. A file the reader cannot use costs only this drawing's fields.
-void ReadTitleBlock(CaptureRun& run, TDwgDoc& doc) {
+ReadOutcome ReadTitleBlock(CaptureRun& run, TDwgDoc& doc) {
   auto& ctx = run.ctx;
-  try {
-    TitleBlockFields read = GetTitleBlockFields(ctx.link, ctx.os.files, ctx.fields.BlkName, ctx.fields.AttName,
-                                                ParseIndexAttNames(ctx.settings.IndexAttNames), run.untilDone,
-                                                run.left);
-    doc.Comment = std::move(read.sheetNumber);
-    doc.Fields = std::move(read.extras);
-  } catch (const DxfReadError&) {
-    doc.Comment.clear();
-    doc.Fields.clear();
-  } catch (const DxfFormatError&) {
-    doc.Comment.clear();
-    doc.Fields.clear();
-  }
+  TitleBlockRead read = ReadTitleBlockFields(ctx.link, ctx.os.files, ctx.fields.BlkName, ctx.fields.AttName,
+                                             ParseIndexAttNames(ctx.settings.IndexAttNames), run.untilDone,
+                                             run.left);
+  doc.Comment = std::move(read.fields.sheetNumber);
+  doc.Fields = std::move(read.fields.extras);
+  return read.outcome;
 }
 
 // One drawing of the pass: activated, zoomed to its limits, grabbed, zoomed back and, when
 // asked for, its attribute read. A stop is looked at between the steps; after one, the
 // clean-up finishes what this drawing left in the CAD program.
-// False when a stop came first.
-bool CaptureActiveDrawing(CaptureRun& run, std::size_t i) {
+// Nothing when a stop came first.
+std::optional<CaptureOutcome> CaptureActiveDrawing(CaptureRun& run, std::size_t i) {
   auto& ctx = run.ctx;
-  if (!ZoomToLimits(run)) return false;
-  if (run.StopAsked()) return false;  // the zoom back is the clean-up's
+  if (!ZoomToLimits(run)) return std::nullopt;
+  if (run.StopAsked()) return std::nullopt;  // the zoom back is the clean-up's
+  CaptureOutcome outcome;
   // The slot takes the thumbnail once it is grabbed: a grab that fails leaves the slot
   // empty, so the drawing keeps the thumbnail of the capture before.
   auto thumbnail = std::make_unique<Bitmap>(ctx.settings.BmpWidth, ctx.settings.BmpHeight);
-  GrabWithoutOwnWindows(ctx, run.g.GX, run.g.GY, *thumbnail, run.stop);
+  outcome.thumbnailConfirmed = GrabWithoutOwnWindows(ctx, run.g.GX, run.g.GY, *thumbnail, run.stop);
   ctx.DwgBitmaps[i] = std::move(thumbnail);
   ctx.ui.PassGrabbed(static_cast<std::int32_t>(i));
-  if (run.StopAsked()) return false;  // the zoom back is the clean-up's
+  if (run.StopAsked()) return std::nullopt;  // the zoom back is the clean-up's
   ZoomBack(run, true);
-  if (run.StopAsked()) return false;
-  if (ctx.settings.CmtGetFlag) ReadTitleBlock(run, ctx.DwgDocs[i]);
-  return true;
+  if (run.StopAsked()) return std::nullopt;
+  if (ctx.settings.CmtGetFlag) outcome.fieldsRead = ReadTitleBlock(run, ctx.DwgDocs[i]);
+  return outcome;
 }
 
 // With a cache, the drawing is asked what it is and whether it changed before any zoom,
@@ -174,8 +170,9 @@ void CaptureDrawing(CaptureRun& run, std::size_t i) {
   if (run.StopAsked()) return;
   const CaptureKey key = CurrentCaptureKey(ctx, run.g);
   if (!ctx.captureAll && TakeFromCache(ctx, i, id, key)) return;
-  if (CaptureActiveDrawing(run, i))
-    RenewCacheEntry(ctx, i, id, key, ctx.DwgDocs[i].Comment, ctx.DwgDocs[i].Fields);
+  // A capture with a failure in it is shown, and recorded so that the next pass mends it.
+  if (const auto outcome = CaptureActiveDrawing(run, i))
+    RenewCacheEntry(ctx, i, id, key, ctx.DwgDocs[i].Comment, ctx.DwgDocs[i].Fields, IsAResult(*outcome));
 }
 
 void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g, bool onFixedPauses, EarlierCapture earlier) {
@@ -210,8 +207,8 @@ void CaptureDrawings(CaptureContext& ctx, const CaptureGeometry& g, bool onFixed
   ShowSortedList(ctx, previous);
 }
 
-// The re-capture's one drawing: zoomed, grabbed into its thumbnail (a new one in an empty
-// slot) and zoomed back. The sheet number is not read again.
+// The re-capture's one drawing: zoomed, grabbed into a new thumbnail and zoomed back. The
+// sheet number is not read again.
 void RecaptureDrawing(CaptureRun& run, std::size_t i, std::int32_t b) {
   auto& ctx = run.ctx;
   run.left.busyBound = bound::kAfterActivationMs;
@@ -222,15 +219,20 @@ void RecaptureDrawing(CaptureRun& run, std::size_t i, std::int32_t b) {
   if (run.StopAsked()) return;
   if (!ZoomToLimits(run)) return;
   if (run.StopAsked()) return;  // the zoom back is the clean-up's
+  bool confirmed = false;
   if (b >= 0 && static_cast<std::size_t>(b) < ctx.DwgBitmaps.size()) {
-    auto& slot = ctx.DwgBitmaps[static_cast<std::size_t>(b)];
-    if (!slot) slot = std::make_unique<Bitmap>(ctx.settings.BmpWidth, ctx.settings.BmpHeight);
-    GrabWithoutOwnWindows(ctx, run.g.GX, run.g.GY, *slot, run.stop);
+    // Always a new thumbnail of the size in use: the old one may have another size, which
+    // the renewed entry's key would not tell. It takes the old one's place only when no
+    // stop ended the grab.
+    auto thumb = std::make_unique<Bitmap>(ctx.settings.BmpWidth, ctx.settings.BmpHeight);
+    confirmed = GrabWithoutOwnWindows(ctx, run.g.GX, run.g.GY, *thumb, run.stop);
+    if (run.StopAsked()) return;  // renews nothing; the zoom back is the clean-up's
+    ctx.DwgBitmaps[static_cast<std::size_t>(b)] = std::move(thumb);
   }
   // No wait after the zoom back: nothing more goes to the CAD program.
   ZoomBack(run, false);
   if (id) {
-    RenewRecapturedEntry(ctx, i, *id, CurrentCaptureKey(ctx, run.g));
+    RenewRecapturedEntry(ctx, i, *id, CurrentCaptureKey(ctx, run.g), confirmed);
     SaveCaptureCache(ctx);
   }
 }

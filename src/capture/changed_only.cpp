@@ -5,6 +5,7 @@
 
 #include "capture/drawing_listing.h"
 #include "core/drawing_name.h"
+#include "core/title_block_read.h"
 #include "core/read_only_answer.h"
 #include "core/sheet_list.h"
 #include "core/window_tests.h"
@@ -45,7 +46,7 @@ bool TakeFromCache(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id
 }
 
 void RenewCacheEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key,
-                     const WString& comment, const std::vector<WString>& fields) {
+                     const WString& comment, const std::vector<WString>& fields, bool aResult) {
   if (!ctx.cache || id.path.empty() || !id.now.stamp || i >= ctx.DwgDocs.size()) return;
   const Bitmap* thumb = ThumbnailAt(ctx.DwgBitmaps, ctx.DwgDocs[i].Index);
   if (!thumb) return;
@@ -54,13 +55,15 @@ void RenewCacheEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& 
   entry.caption = ctx.DwgDocs[i].Name;
   entry.comment = comment;
   entry.fields = fields;
-  // An unreadable DBMOD is kept as "modified", so the next pass captures the drawing.
-  entry.recorded = RecordedCapture{id.now.dbmod.value_or(-1), *id.now.stamp, key};
+  // An unreadable DBMOD, like a capture that is not a result, is kept as "modified", so the
+  // next pass captures the drawing.
+  entry.recorded = RecordedCapture{RecordedDbmod(id.now.dbmod, aResult), *id.now.stamp, key};
   entry.thumbnail = *thumb;
   ctx.cache->Put(std::move(entry));
 }
 
-void RenewRecapturedEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key) {
+void RenewRecapturedEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key,
+                          bool confirmed) {
   if (!ctx.cache || i >= ctx.DwgDocs.size()) return;
   const CacheEntry* old = ctx.cache->Find(id.path);
   // The title-block fields are only as current as the entry they come from: when the
@@ -76,9 +79,7 @@ void RenewRecapturedEntry(CaptureContext& ctx, std::size_t i, const DrawingIdent
     comment = old->comment;
     if (old->recorded.key.indexTags == key.indexTags) fields = old->fields;
   }
-  DrawingIdentity renewed = id;
-  if (!fieldsCurrent) renewed.now.dbmod = -1;
-  RenewCacheEntry(ctx, i, renewed, key, comment, fields);
+  RenewCacheEntry(ctx, i, id, key, comment, fields, fieldsCurrent && confirmed);
 }
 
 void SaveCaptureCache(CaptureContext& ctx) {

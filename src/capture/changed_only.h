@@ -33,13 +33,16 @@ CaptureKey CurrentCaptureKey(const CaptureContext& ctx, const CaptureGeometry& g
 bool TakeFromCache(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key);
 
 // After a full capture of drawing i: its entry with the thumbnail just taken, `comment`
-// and the extra title-block `fields`.
+// and the extra title-block `fields`. One that is not `aResult` (core/title_block_read.h)
+// is recorded so that the next changed-only pass captures the drawing again.
 void RenewCacheEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key,
-                     const WString& comment, const std::vector<WString>& fields);
+                     const WString& comment, const std::vector<WString>& fields, bool aResult);
 
 // After a re-capture of drawing i, which reads no title block: the entry keeps the sheet
 // number and extra fields cached for its path, or else the list's (without the sort's padding).
-void RenewRecapturedEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key);
+// A thumbnail not `confirmed` is recorded as a capture that is not a result.
+void RenewRecapturedEntry(CaptureContext& ctx, std::size_t i, const DrawingIdentity& id, const CaptureKey& key,
+                          bool confirmed);
 
 // The cache file beside the executable, replaced as a whole; a failure costs only the
 // next run's head start, so it is not reported.

@@ -29,10 +29,13 @@ class Pacer {
   virtual void AfterActivation(Hwnd mdiClient, Hwnd child, StopCheck& stop) = 0;
   // After the zooms, before the view is grabbed into `into` (its size is the grab's).
   virtual void AfterZoom(StopCheck& stop) = 0;
-  virtual void GrabView(Screen& screen, std::int32_t x, std::int32_t y, Bitmap& into, StopCheck& stop) = 0;
+  // False when the grab is not known to show a finished view (a wait for the view to settle
+  // that ended at its bound or by a stop): a thumbnail to show, not one to keep.
+  virtual bool GrabView(Screen& screen, std::int32_t x, std::int32_t y, Bitmap& into, StopCheck& stop) = 0;
   virtual void AfterZoomBack(StopCheck& stop) = 0;
-  // After the export commands, before the file at `path` is looked for.
-  virtual void AfterExport(Files& files, const WString& path, StopCheck& stop) = 0;
+  // After the export commands, before the file at `path` is looked for. False when the
+  // export is not known to be complete (a wait for it that ended at its bound or by a stop).
+  virtual bool AfterExport(Files& files, const WString& path, StopCheck& stop) = 0;
 };
 
 // The default pacing: the same pauses whatever the CAD program does.
@@ -53,11 +56,16 @@ class FixedPacer final : public Pacer {
   void UntilReadOnlyCancelled(StopCheck&) override {}
   void AfterActivation(Hwnd, Hwnd, StopCheck& stop) override { Pause(pause::kAfterActivationMs, stop); }
   void AfterZoom(StopCheck& stop) override { Pause(pause::kAfterZoomMs, stop); }
-  void GrabView(Screen& screen, std::int32_t x, std::int32_t y, Bitmap& into, StopCheck&) override {
+  // The fixed pauses watch nothing: what they give is taken as they always took it.
+  bool GrabView(Screen& screen, std::int32_t x, std::int32_t y, Bitmap& into, StopCheck&) override {
     screen.Grab(x, y, into.Width(), into.Height(), into);
+    return true;
   }
   void AfterZoomBack(StopCheck& stop) override { Pause(pause::kAfterZoomBackMs, stop); }
-  void AfterExport(Files&, const WString&, StopCheck& stop) override { Pause(pause::kAfterExportMs, stop); }
+  bool AfterExport(Files&, const WString&, StopCheck& stop) override {
+    Pause(pause::kAfterExportMs, stop);
+    return true;
+  }
 
  private:
   void Pause(std::uint32_t ms, StopCheck& stop) { PauseUnlessStopped(clock_, ms, stop); }

@@ -58,19 +58,20 @@ void SyncedPacer::AfterZoom(StopCheck& stop) {
   WaitUntil(zoomDeadline_, [this] { return PromptIdle(); }, stop);
 }
 
-void SyncedPacer::GrabView(Screen& screen, std::int32_t x, std::int32_t y, Bitmap& into, StopCheck& stop) {
+bool SyncedPacer::GrabView(Screen& screen, std::int32_t x, std::int32_t y, Bitmap& into, StopCheck& stop) {
   // Two grabs a short time apart that agree show a view that has stopped redrawing; the
-  // later one is kept. At the bound the last grab stands, as after the fixed pause.
+  // later one is kept. At the bound the last grab stands, as after the fixed pause, but
+  // nothing shows that it is finished.
   screen.Grab(x, y, into.Width(), into.Height(), into);
   Bitmap later(into.Width(), into.Height());
   for (;;) {
     const std::uint64_t now = clock_.NowMs();
-    if (now >= zoomDeadline_ || stop.PumpMessagesAndCheckStop()) return;
+    if (now >= zoomDeadline_ || stop.PumpMessagesAndCheckStop()) return false;
     clock_.Sleep(static_cast<std::uint32_t>(std::min<std::uint64_t>(kSettleIntervalMs, zoomDeadline_ - now)));
     screen.Grab(x, y, later.Width(), later.Height(), later);
     const bool settled = later == into;
     std::swap(into, later);
-    if (settled) return;
+    if (settled) return true;
   }
 }
 
@@ -78,10 +79,10 @@ void SyncedPacer::AfterZoomBack(StopCheck& stop) {
   WaitUntil(DeadlineIn(bound::kAfterZoomBackMs), [this] { return PromptIdle(); }, stop);
 }
 
-void SyncedPacer::AfterExport(Files& files, const WString& path, StopCheck& stop) {
+bool SyncedPacer::AfterExport(Files& files, const WString& path, StopCheck& stop) {
   // The CAD program holds the file open while it writes; once it can be opened without
   // sharing, the export is complete.
-  WaitUntil(DeadlineIn(bound::kAfterExportMs),
+  return WaitUntil(DeadlineIn(bound::kAfterExportMs),
             [&] { return PromptIdle() && files.OpensExclusively(path); }, stop);
 }
 

@@ -18,9 +18,9 @@ class SyncedPacer final : public Pacer {
   void UntilCancelled(StopCheck& stop) override;
   void AfterActivation(Hwnd mdiClient, Hwnd child, StopCheck& stop) override;
   void AfterZoom(StopCheck& stop) override;
-  void GrabView(Screen& screen, std::int32_t x, std::int32_t y, Bitmap& into, StopCheck& stop) override;
+  bool GrabView(Screen& screen, std::int32_t x, std::int32_t y, Bitmap& into, StopCheck& stop) override;
   void AfterZoomBack(StopCheck& stop) override;
-  void AfterExport(Files& files, const WString& path, StopCheck& stop) override;
+  bool AfterExport(Files& files, const WString& path, StopCheck& stop) override;
 
  private:
   WString Prompt();

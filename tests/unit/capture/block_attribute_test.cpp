@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/dxf_scan.h"
+#include "core/pacing.h"
+#include "link/synced_pacer.h"
 #include "support/fake_cad.h"
 #include "support/title_block_dxf.h"
 
@@ -142,6 +146,68 @@ TEST_F(BlockAttributeTest, AnOldExportThatCannotBeDeletedIsNeverRead) {
     EXPECT_EQ(fresh.log.Filter({"copydata"}).size(), 3u);
     EXPECT_EQ(fresh.log.Filter({"sleep"}), std::vector<std::string>{"sleep 500"});
   }
+}
+
+// The three outcomes of a read, kept apart: with a value, without one (a result), not read.
+TEST_F(BlockAttributeTest, EachWayOfReadingGivesItsOutcome) {
+  struct Case {
+    const char* what;
+    std::function<void(FakeSystem&, FakeCad&)> setUp;
+    ReadOutcome outcome;
+    const char16_t* sheet;
+  };
+  const WString at = path;
+  const std::vector<Case> cases = {
+      {"value", [](FakeSystem&, FakeCad&) {}, ReadOutcome::WithValue, u"A-101 "},
+      {"no title block", [](FakeSystem&, FakeCad& c) { c.drawings[0].dxf = fake::TitleBlockDxf().Line().Text(); },
+       ReadOutcome::WithoutValue, u""},
+      {"no such tag",
+       [](FakeSystem&, FakeCad& c) { c.drawings[0].dxf = fake::TitleBlockDxf().Insert("TITLE", {{"ZREV", "B"}}).Text(); },
+       ReadOutcome::WithoutValue, u""},
+      {"no export", [](FakeSystem&, FakeCad& c) { c.writeDxf = false; }, ReadOutcome::NotRead, u""},
+      {"old export held",
+       [at](FakeSystem& s, FakeCad&) {
+         s.files.files[at] = fake::TitleBlockWithSheet("OLD-9");
+         s.files.undeletable.insert(at);
+       },
+       ReadOutcome::NotRead, u""},
+      {"export cannot be read", [at](FakeSystem& s, FakeCad&) { s.files.readFailsAt[at] = 3; }, ReadOutcome::NotRead,
+       u""},
+      {"reader fails",
+       [](FakeSystem&, FakeCad& c) { c.drawings[0].dxf = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n 0x\r\nINSERT\r\n"; },
+       ReadOutcome::NotRead, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeSystem fresh;
+    FakeCad freshCad{fresh};
+    AcadLink freshLink{fresh.windows, fresh.clock};
+    freshCad.AddDrawing(u"A-101.dwg", kTitle);
+    c.setUp(fresh, freshCad);
+    NoStop noStop;
+    CadLeftovers left;
+    const TitleBlockRead read =
+        ReadTitleBlockFields(freshLink, fresh.files, u"TITLE", u"ZSHEET", {u"ZREV"}, noStop, left);
+    EXPECT_EQ(read.outcome, c.outcome);
+    EXPECT_EQ(read.fields.sheetNumber, c.sheet);
+    EXPECT_EQ(read.fields.extras.size(), 1u);
+  }
+}
+
+// With SyncFlag, an export still being written when its wait ends at the bound is read for
+// the grid, but is not a result.
+TEST_F(BlockAttributeTest, AnExportNotKnownToBeCompleteIsNotARead) {
+  cad.AddDrawing(u"A-101.dwg", kTitle);
+  cad.exportMs = bound::kAfterExportMs + 1000;
+  link.FindAcadWnd();
+  SyncedPacer synced(link, sys.clock);
+  link.UsePacer(&synced);
+  NoStop noStop;
+  CadLeftovers left;
+  const TitleBlockRead read = ReadTitleBlockFields(link, sys.files, u"TITLE", u"ZSHEET", {}, noStop, left);
+  EXPECT_TRUE(sys.files.IsFile(path));  // there was an export to read, half written
+  EXPECT_EQ(read.outcome, ReadOutcome::NotRead);
+  link.UsePacer(nullptr);
 }
 
 TEST_F(BlockAttributeTest, TooLongExportPathIsRefusedNotCut) {

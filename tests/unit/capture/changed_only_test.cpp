@@ -6,6 +6,7 @@
 
 #include "capture/changed_only.h"
 #include "capture_fixture.h"
+#include "core/pacing.h"
 #include "core/sheet_list.h"
 #include "support/title_block_dxf.h"
 
@@ -25,7 +26,8 @@ class ChangedOnlyTest : public fake::CaptureFixture {
   void SetUp() override {
     a = cad.AddDrawing(u"A-102.dwg", TitleBlock("A-102", "PLAN", "B"), 0xAA0000);
     b = cad.AddDrawing(u"A-101.dwg", TitleBlock("A-101", "SITE", ""), 0x00BB00);
-    c = cad.AddDrawing(u"A-103.dwg", std::string(), 0x0000CC);
+    // An export without a title block: read, without a value.
+    c = cad.AddDrawing(u"A-103.dwg", fake::TitleBlockDxf().Line().Text(), 0x0000CC);
     for (const auto& d : cad.drawings) sys.files.files[kFolder + cad.Caption(d.child)] = "dwg of " + std::to_string(d.child);
     cad.Activate(b);
     ctx.cache = &cache;
@@ -302,6 +304,73 @@ TEST_F(ChangedOnlyTest, ADrawingAnsweredForByAnotherIsCapturedInFullAndRenewsNoE
   sys.windows.onMdiActivate = activate;
 }
 
+// Only results are kept: a drawing whose fields were not read, or whose thumbnail was not
+// known to show the finished view, is captured again by the next pass once the fault is
+// gone, and then shows what a fresh capture shows; one read without a value is kept.
+TEST_F(ChangedOnlyTest, OnlyResultsAreKeptByTheNextPass) {
+  const WString dxfPath = u"C:\\Tools\\Sheetmosaic.dxf";
+  const auto answer = sys.windows.onCopyData;
+  // While A-102 is active, its export is taken away as it arrives and put where it cannot
+  // be read, or handed to the reader with a failure part-way.
+  auto spoilExport = [&](std::function<void()> spoil) {
+    sys.windows.onCopyData = [&, spoil](Hwnd target, const WString& text) {
+      answer(target, text);
+      if (text.rfind(u"DXFOUT", 0) == 0 && cad.Active() == cad.Find(a)) spoil();
+    };
+  };
+  struct Case {
+    const char* label;
+    std::function<void()> fault;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"no export in time", [&] { cad.Find(a)->dxf.clear(); }, false},
+      {"old export cannot be deleted",
+       [&] {
+         sys.files.files[dxfPath] = TitleBlockWithSheet("OLD-9");
+         sys.files.undeletable.insert(dxfPath);
+       },
+       false},
+      {"export cannot be opened",
+       [&] {
+         spoilExport([&] {
+           sys.files.unreadable[dxfPath] = sys.files.files[dxfPath];
+           sys.files.files.erase(dxfPath);
+         });
+       },
+       false},
+      {"export read fails", [&] { spoilExport([&] { sys.files.readFailsAt[dxfPath] = 10; }); }, false},
+      {"reader fails on the export", [&] { cad.Find(a)->dxf = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n 0x\r\nINSERT\r\n"; },
+       false},
+      {"thumbnail not settled (SyncFlag)", [&] { settings.SyncFlag = true, cad.redrawMs = bound::kAfterZoomMs + 1000; },
+       false},
+      {"read without a value", [&] { cad.Find(a)->dxf = fake::TitleBlockDxf().Line().Text(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    cache = CaptureCache{};
+    settings = ShotSettings{};
+    settings.IndexAttNames = u"ZTITLE, ZREV";
+    c.fault();
+    RunCapturePass(ctx);
+    // The fault is gone; the drawing is as it was.
+    sys.windows.onCopyData = answer;
+    sys.files.undeletable.clear();
+    sys.files.unreadable.clear();
+    sys.files.readFailsAt.clear();
+    cad.redrawMs = 0;
+    if (!c.kept) cad.Find(a)->dxf = TitleBlock("A-102", "PLAN", "B");
+    CaptureAgain();
+    const auto zoomed = Zoomed();
+    EXPECT_EQ(std::count(zoomed.begin(), zoomed.end(), u"A-102.dwg"), c.kept ? 0 : 1);
+    const auto cells = Cells();
+    EXPECT_EQ(cells, FreshFullCapture());
+    for (const auto& cell : cells)
+      if (cell.name == u"A-102.dwg") EXPECT_EQ(cell.comment.find(u"A-102") != WString::npos, !c.kept);
+    cad.Find(a)->dxf = TitleBlock("A-102", "PLAN", "B");
+  }
+}
+
 TEST_F(ChangedOnlyTest, CaptureAllCapturesEveryDrawingAndRenewsItsEntry) {
   RunCapturePass(ctx);
   ctx.captureAll = true;
@@ -357,6 +426,55 @@ TEST_F(ChangedOnlyTest, ARecaptureKeepsTheEntrysExtraFields) {
   CaptureAgain();
   EXPECT_TRUE(Zoomed().empty());
   EXPECT_EQ(Cells(), FreshFullCapture());
+}
+
+// A stop that ends a re-capture (here as soon as the view has been grabbed once) renews
+// nothing: neither the thumbnail shown nor the cache entry, in either pacing.
+TEST_F(ChangedOnlyTest, AStoppedRecaptureRenewsNothing) {
+  for (const bool synced : {false, true}) {
+    SCOPED_TRACE(synced ? "SyncFlag" : "fixed pauses");
+    cache = CaptureCache{};
+    settings.SyncFlag = synced;
+    ui.stopWhen = [] { return false; };
+    cad.Find(b)->colour = 0x00BB00;
+    RunCapturePass(ctx);
+    const CacheEntry before = *cache.Find(kFolder + u"A-101.dwg");
+    const auto cellsBefore = Cells();
+    cad.Find(b)->colour = 0x999999;  // a grab that went through would show this
+    sys.log.Clear();
+    ui.stopWhen = [this] { return !sys.log.Filter({"grab"}).empty(); };
+    RecaptureCellOf(u"A-101.dwg");
+    ASSERT_FALSE(sys.log.Filter({"grab"}).empty());
+    const CacheEntry* after = cache.Find(kFolder + u"A-101.dwg");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->sequence, before.sequence);
+    EXPECT_EQ(after->thumbnail == before.thumbnail, true);
+    EXPECT_EQ(Cells(), cellsBefore);
+  }
+  ui.stopWhen = [] { return false; };
+}
+
+// A re-capture after the thumbnail size changed makes a thumbnail of the new size, so the
+// entry's key tells the truth; one whose view did not settle (SyncFlag) is captured again
+// by the next pass.
+TEST_F(ChangedOnlyTest, ARecaptureKeepsOnlyAThumbnailItsKeyDescribes) {
+  RunCapturePass(ctx);
+  settings.BmpWidth = 200;
+  RecaptureCellOf(u"A-101.dwg");
+  const CacheEntry* entry = cache.Find(kFolder + u"A-101.dwg");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->recorded.key.BmpWidth, 200);
+  EXPECT_EQ(entry->thumbnail.Width(), 200);
+  EXPECT_EQ(entry->thumbnail.Height(), entry->recorded.key.BmpHeight);
+
+  settings.SyncFlag = true;
+  cad.redrawMs = bound::kAfterZoomMs + 1000;
+  RecaptureCellOf(u"A-101.dwg");
+  cad.redrawMs = 0;
+  settings.BmpWidth = 200;
+  sys.clock.Sleep(60000);  // the slow redraws of the zooms and the zoom back end
+  CaptureAgain();
+  EXPECT_THAT(Zoomed(), Contains(u"A-101.dwg"));
 }
 
 TEST_F(ChangedOnlyTest, ARecaptureWithOtherTagsKeepsNoFieldsOfTheOldOnes) {

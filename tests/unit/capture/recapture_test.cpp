@@ -70,14 +70,14 @@ TEST_F(RecaptureTest, OpenedOverNoCellEndsQuietly) {
   EXPECT_TRUE(sys.log.All().empty());
 }
 
-TEST_F(RecaptureTest, ChangedWidthKeepsTheThumbnailSizeButMovesTheGrab) {
+TEST_F(RecaptureTest, ChangedWidthMakesANewThumbnailOfTheNewSize) {
   settings.BmpWidth = 300;
   fields.MoveX = 10;
   fields.MoveY = 10;
   RunRecapture(ctx);
-  // GX = X0 + (1600 - 300) div 2; the grabbed area keeps the thumbnail's 240 pixels.
-  EXPECT_THAT(sys.log.Filter({"grab"}), ElementsAre(Grabbed(750, 516, 240, 168)));
-  EXPECT_EQ(bitmaps[4]->Width(), 240);
+  // GX = X0 + (1600 - 300) div 2, and the whole new width is grabbed.
+  EXPECT_THAT(sys.log.Filter({"grab"}), ElementsAre(Grabbed(750, 516, 300, 168)));
+  EXPECT_EQ(bitmaps[4]->Width(), 300);
 }
 
 TEST_F(RecaptureTest, UnusableScreenSizeLeavesTheCadProgramInFront) {

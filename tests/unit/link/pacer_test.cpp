@@ -290,7 +290,7 @@ TEST_F(SyncedPacerTest, GrabOfAFinishedRedrawEndsWhenTwoPicturesAgree) {
   pacer.AfterZoom(noStop);
   EXPECT_EQ(sys.clock.NowMs(), 200u);
   Bitmap thumb(3, 2);
-  pacer.GrabView(sys.screen, 0, 0, thumb, noStop);
+  EXPECT_TRUE(pacer.GrabView(sys.screen, 0, 0, thumb, noStop));
   EXPECT_EQ(thumb.Pixel(2, 1), 0x123456u);
   EXPECT_EQ(sys.log.Filter({"grab"}).size(), 2u);
   EXPECT_EQ(sys.clock.NowMs(), 200u + kSettleIntervalMs);
@@ -303,7 +303,8 @@ TEST_F(SyncedPacerTest, GrabOfAViewThatNeverSettlesEndsAtTheZoomBound) {
   sys.clock.onAdvance = [&frame](std::uint64_t) { ++frame; };
   pacer.AfterZoom(noStop);
   Bitmap thumb(2, 2);
-  pacer.GrabView(sys.screen, 0, 0, thumb, noStop);
+  // A view that never settled is not known to be finished.
+  EXPECT_FALSE(pacer.GrabView(sys.screen, 0, 0, thumb, noStop));
   EXPECT_EQ(sys.clock.NowMs(), bound::kAfterZoomMs);
   EXPECT_EQ(thumb.Pixel(0, 0), frame);  // the last grab stands
 }
@@ -313,13 +314,13 @@ TEST_F(SyncedPacerTest, ExportWaitsUntilTheFileIsClosed) {
   cad.drawings[0].dxf = "0\r\nEOF\r\n";
   cad.exportMs = 1500;
   link.SendCommand(u"DXFOUT\r" + path + u"\rV 2004 16\r");
-  pacer.AfterExport(sys.files, path, noStop);
+  EXPECT_TRUE(pacer.AfterExport(sys.files, path, noStop));
   EXPECT_EQ(sys.clock.NowMs(), 1500u);
   EXPECT_EQ(sys.files.files[path], "0\r\nEOF\r\n");
 
   // No file ever: the bound ends the wait.
   const auto start = sys.clock.NowMs();
-  pacer.AfterExport(sys.files, u"C:\\Tools\\missing.dxf", noStop);
+  EXPECT_FALSE(pacer.AfterExport(sys.files, u"C:\\Tools\\missing.dxf", noStop));
   EXPECT_EQ(sys.clock.NowMs() - start, bound::kAfterExportMs);
 }
 
