@@ -1,5 +1,6 @@
 #include "ui/forms/form.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "core/dpi_scale.h"
@@ -19,11 +20,13 @@ DWORD ExStyleOf(const FormOptions& o) {
   return WS_EX_CONTROLPARENT | (o.stayOnTop ? WS_EX_TOPMOST : 0) | (o.toolWindow ? WS_EX_TOOLWINDOW : 0);
 }
 
-SIZE OuterSizeFor(const FormOptions& o, UINT dpi) {
-  RECT r{0, 0, ScaleForDpi(o.clientWidth96, dpi), ScaleForDpi(o.clientHeight96, dpi)};
+SIZE OuterSizeFor(const FormOptions& o, int clientWidth96, int clientHeight96, UINT dpi) {
+  RECT r{0, 0, ScaleForDpi(clientWidth96, dpi), ScaleForDpi(clientHeight96, dpi)};
   AdjustWindowRectForDpi(r, StyleOf(o), ExStyleOf(o), dpi);
   return {r.right - r.left, r.bottom - r.top};
 }
+
+SIZE OuterSizeFor(const FormOptions& o, UINT dpi) { return OuterSizeFor(o, o.clientWidth96, o.clientHeight96, dpi); }
 
 }  // namespace
 
@@ -145,6 +148,15 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (wp == SIZE_MINIMIZED) return 0;
       LayoutChildren();
       OnResize();
+      return 0;
+    }
+    case WM_GETMINMAXINFO: {
+      // Asked again on a monitor of another DPI, so the minimum scales with it.
+      if (options_.minClientWidth96 <= 0 && options_.minClientHeight96 <= 0) break;
+      auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+      const SIZE least = OuterSizeFor(options_, options_.minClientWidth96, options_.minClientHeight96, Dpi());
+      info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, least.cx);
+      info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, least.cy);
       return 0;
     }
     case WM_DPICHANGED: {

@@ -16,6 +16,9 @@ struct FormOptions {
   WString caption;
   int clientWidth96 = 0;
   int clientHeight96 = 0;
+  // The smallest client area the user can size the window to (0: the system's minimum).
+  int minClientWidth96 = 0;
+  int minClientHeight96 = 0;
   bool stayOnTop = false;      // WS_EX_TOPMOST: above every window that is not topmost
   bool toolWindow = false;     // small caption, fixed size
   bool centerOnScreen = false; // else the system's default place for a new window

@@ -14,6 +14,11 @@ void MenuItem::SetChecked(bool checked) {
   if (menu_) menu_->UpdateCheck(*this);
 }
 
+void MenuItem::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (menu_) menu_->UpdateEnabled(*this);
+}
+
 PopupMenu::~PopupMenu() {
   for (MenuItem* item : items_) item->menu_ = nullptr;
   if (menu_) DestroyMenu(menu_);
@@ -49,6 +54,9 @@ void PopupMenu::Build(const std::vector<Entry>& entries) {
       AppendMenuW(menu_, MF_STRING | (item.checked_ ? MF_CHECKED : MF_UNCHECKED), item.id_, Wide(item.caption_));
     }
   }
+  for (MenuItem* item : items_) {
+    if (!item->enabled_) UpdateEnabled(*item);
+  }
 }
 
 void PopupMenu::UpdateCaption(const MenuItem& item) {
@@ -66,8 +74,14 @@ void PopupMenu::UpdateCheck(const MenuItem& item) {
   if (menu_) CheckMenuItem(menu_, item.id_, MF_BYCOMMAND | (item.checked_ ? MF_CHECKED : MF_UNCHECKED));
 }
 
+void PopupMenu::UpdateEnabled(const MenuItem& item) {
+  // By command: the entry may sit in a submenu.
+  if (menu_) EnableMenuItem(menu_, item.id_, MF_BYCOMMAND | (item.enabled_ ? MF_ENABLED : MF_GRAYED));
+}
+
 void PopupMenu::Popup(int screenX, int screenY, HWND owner) {
   if (!menu_) return;
+  OnPopup();
   // The owner must be the foreground window for the menu to close when the user clicks
   // elsewhere.
   SetForegroundWindow(GetAncestor(owner, GA_ROOT));

@@ -21,6 +21,9 @@ class MenuItem {
   // A check mark in front of the caption (an entry that toggles a setting).
   void SetChecked(bool checked);
   bool Checked() const { return checked_; }
+  // A disabled entry is shown grayed and cannot be chosen.
+  void SetEnabled(bool enabled);
+  bool Enabled() const { return enabled_; }
 
   Event<> OnClick;
 
@@ -28,6 +31,7 @@ class MenuItem {
   friend class PopupMenu;
   WString caption_;
   bool checked_ = false;
+  bool enabled_ = true;
   PopupMenu* menu_ = nullptr;
   UINT id_ = 0;
 };
@@ -51,10 +55,15 @@ class PopupMenu {
   // has closed.
   void Popup(int screenX, int screenY, HWND owner);
 
+  // Runs just before the menu shows: the place to enable or disable its entries for the
+  // state of this moment.
+  Event<> OnPopup;
+
  private:
   friend class MenuItem;
   void UpdateCaption(const MenuItem& item);
   void UpdateCheck(const MenuItem& item);
+  void UpdateEnabled(const MenuItem& item);
 
   HMENU menu_ = nullptr;  // destroying it destroys its submenus
   std::vector<MenuItem*> items_;
