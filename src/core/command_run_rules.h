@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "core/grid_layout.h"
 #include "core/hwnd.h"
 #include "core/text.h"
 
@@ -57,6 +58,11 @@ WString CommandResultText(const CommandResult& result);
 enum class CommandMark { None, Done, Failed, NotReached };
 CommandMark MarkOf(const CommandResult& result);
 
+// Where a cell's result circle goes: a square of 8 px at 96 DPI (scaled to `dpi`) at the
+// left end of the title band, in from its edge by 3 px (scaled) and centred on its height.
+// Empty (right == left) when the band is too low to hold it.
+CellRect CommandMarkSquare(const CellRect& band, std::uint32_t dpi);
+
 // The results of the last run, by the drawing's window; they stay until the next run.
 class CommandResults {
  public:
@@ -72,6 +78,13 @@ class CommandResults {
  private:
   std::map<Hwnd, CommandResult> byDrawing_;
 };
+
+// The copied list (tab-separated rows) and the CSV (a header row, then RFC 4180 rows) with
+// the column "コマンド結果" at the end of every row: the text of results[i] for entry i of
+// the list, empty past the end. A cell is written as the list's other cells are.
+inline constexpr char16_t kCommandResultCaption[] = u"コマンド結果";
+WString ListTextWithResults(WStringView listText, const std::vector<CommandResult>& results);
+WString CsvTextWithResults(WStringView csvText, const std::vector<CommandResult>& results);
 
 // The tooltip's line for a result: "コマンド: " and the result text; empty for none.
 WString CommandTooltipLine(const CommandResult& result);

@@ -116,7 +116,6 @@ void TForm3::CreateControls() {
   Button1.Create(*this, kButton1, u"OK", forms::mrOk);
   Button2.Create(*this, kButton2, u"キャンセル", forms::mrCancel);
 
-  // Shown, never editable: a disabled group takes no input for anything inside it.
   GroupBox4.Create(*this, kGroupBox4, u"コマンド");
   Label5.Create(GroupBox4, kLabel5, u"ロードLISPファイル");
   Edit9.Create(GroupBox4, kEdit9);
@@ -124,7 +123,6 @@ void TForm3::CreateControls() {
   Edit10.Create(GroupBox4, kEdit10);
   Label9.Create(GroupBox4, kLabel9, u"コマンド説明");
   Edit11.Create(GroupBox4, kEdit11);
-  GroupBox4.SetEnabled(false);
 
   // A check box needs room for its box and the gap before the caption as well.
   const int box = 20;

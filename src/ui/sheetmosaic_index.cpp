@@ -42,7 +42,9 @@ bool TForm2::SaveFileBytes(const WString& path, const std::string& bytes) {
 void TForm2::N9Click() {
   WString path;
   if (!forms::AskSavePath(Handle(), u"図面リスト.csv", L"CSV (*.csv)\0*.csv\0", L"csv", path)) return;
-  SaveFileBytes(path, CsvFileBytes(SheetListCsvText(DwgDocs, NumberCaption(*this), IndexTags())));
+  WString csv = SheetListCsvText(DwgDocs, NumberCaption(*this), IndexTags());
+  if (commandResults_.Any()) csv = CsvTextWithResults(csv, CommandResultsInListOrder());
+  SaveFileBytes(path, CsvFileBytes(csv));
 }
 
 // "画像で保存...": every drawing's cell, as it looks when not selected, in one PNG.
@@ -118,7 +120,9 @@ void TForm2::ChooseSortMode(SheetSortMode mode) {
 WString TForm2::CellTip(int col, int row) {
   const std::int64_t n = CellNumber(col, row, DrawGrid1.ColCount());
   if (n < 0 || n >= static_cast<std::int64_t>(DwgDocs.size())) return {};
-  return CellTooltipText(DwgDocs[static_cast<std::size_t>(n)], IndexTags());
+  const TDwgDoc& doc = DwgDocs[static_cast<std::size_t>(n)];
+  const WString command = CommandTooltipLine(commandResults_.Of(doc.Hnd));
+  return CellTooltipText(doc, IndexTags()) + (command.empty() ? WString() : u"\r\n" + command);
 }
 
 }  // namespace sm

@@ -49,7 +49,7 @@ void TForm2::PassStarted(std::int32_t total) {
   // key, it is read from the key state instead, which lets it through; reading it once
   // forgets a press from before the pass.
   if (!stopKey_.Hold(Handle(), 0, VK_ESCAPE)) GetAsyncKeyState(VK_ESCAPE);
-  SpeedButton1.SetCaption(kStopCaption);
+  passButton_->SetCaption(kStopCaption);
   ProgressBar1.SetRange(total);
   ProgressBar1.SetPosition(0);
   Label1.SetCaption({});
@@ -72,14 +72,16 @@ void TForm2::PassOnFixedPauses() { passOnFixedPauses_ = true; }
 
 void TForm2::PassGrabbed(std::int32_t /*index*/) { DrawGrid1.Invalidate(); }
 
-void TForm2::PassCleaningUp() { SpeedButton1.SetCaption(kStoppingCaption); }
+void TForm2::PassCleaningUp() { passButton_->SetCaption(kStoppingCaption); }
 
 void TForm2::PassEnded() {
   passRunning_ = false;
   stopKey_.Release();
   ProgressBar1.SetVisible(false);
   Label1.SetVisible(false);
-  SpeedButton1.SetCaption(kCaptureCaption);
+  passButton_->SetCaption(passButtonCaption_);
+  passButton_ = &SpeedButton1;
+  passButtonCaption_ = kCaptureCaption;
   taskbar_.Clear(Handle());
   if (closeAfterPass_) PostMessageW(Handle(), WM_CLOSE, 0, 0);
 }
@@ -96,7 +98,7 @@ void TForm2::CaptureCouldNotStart(CaptureBlocker why) {
 }
 
 bool TForm2::PumpMessagesBetweenSteps() {
-  if (!forms::PumpWhileBusy(SpeedButton1.Handle())) {
+  if (!forms::PumpWhileBusy(passButton_->Handle())) {
     // The program is being ended.
     stopAsked_ = true;
   }

@@ -75,8 +75,7 @@ void TForm2::N3Click() {
   Form3->Fill(Shot, *this);
   if (Form3->ShowModal() != forms::mrOk) return;
   Form3->ReadBack(Shot, *this);
-  N2.SetCaption(LspCmdName);
-  SpeedButton2.SetCaption(LspCmdName);
+  ShowCommandControls();
 }
 
 }  // namespace sm

@@ -11,7 +11,11 @@ constexpr COLORREF kDuplicateMark = RGB(255, 0, 0);
 }  // namespace
 
 // "一覧をコピー": the list in the grid's order, ready to paste into a spreadsheet.
-void TForm2::N8Click() { forms::PutUnicodeText(Handle(), SheetListText(DwgDocs, IndexTags().size())); }
+void TForm2::N8Click() {
+  WString text = SheetListText(DwgDocs, IndexTags().size());
+  if (commandResults_.Any()) text = ListTextWithResults(text, CommandResultsInListOrder());
+  forms::PutUnicodeText(Handle(), text);
+}
 
 void TForm2::PaintDuplicateMark(const CellRect& band) {
   CellPoint corners[3];

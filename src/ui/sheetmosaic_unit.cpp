@@ -41,6 +41,7 @@ struct MenuEntry {
 };
 const MenuEntry kPopupMenu1[] = {
     {&TForm2::N2, u"コマンド実行", &TForm2::N2Click},
+    {&TForm2::N16, u"失敗した図面で再実行", &TForm2::N16Click},
     {&TForm2::N1, u"-", nullptr},
     {&TForm2::N3, u"設定...", &TForm2::N3Click},
     {&TForm2::N4, u"-", nullptr},
@@ -133,8 +134,7 @@ void TForm2::FormCreate() {
   // A fixed 20 for the title, not TitleHeight1.
   DrawGrid1.SetDefaultRowHeight(Shot.BmpHeight + 20);
   ReadSettingsFile();
-  N2.SetCaption(LspCmdName);
-  SpeedButton2.SetCaption(LspCmdName);
+  ShowCommandControls();
   N6.SetChecked(Shot.SyncFlag);
   N15.SetChecked(Shot.ChangedOnlyFlag);
   ShowSortMode();
@@ -178,8 +178,9 @@ void TForm2::DrawGrid1DrawCell(int ACol, int ARow, const RECT& Rect) {
   // The band is outlined with whatever pen the canvas holds from the cell before.
   canvas.Rectangle(plan.band.left, plan.band.top, plan.band.right, plan.band.bottom);
   canvas.SetFontColor(kWhite);
-  canvas.TextOut(plan.nameX, plan.nameY, FileNamePart(doc.Name));
+  canvas.TextOut(plan.nameX + CommandMarkRoom(plan.band, doc), plan.nameY, FileNamePart(doc.Name));
   if (Shot.CmtDispFlag) canvas.TextOut(plan.commentX, plan.commentY, doc.Comment);
+  PaintCommandMark(plan.band, doc);
   if (DuplicateSheetNumbers(DwgDocs)[static_cast<std::size_t>(n)]) PaintDuplicateMark(plan.band);
   canvas.SetPen(kGray, 1, PS_SOLID);
   canvas.SetBrushClear();
@@ -205,10 +206,6 @@ void TForm2::ComboBox1Change() {
   DrawGrid1.SetCol(v % cols);
   DrawGrid1.SetRow(v / cols);
 }
-
-void TForm2::SpeedButton2Click() {}
-
-void TForm2::N2Click() {}
 
 void TForm2::SpeedButton3Click() { N3Click(); }
 

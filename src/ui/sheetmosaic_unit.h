@@ -9,6 +9,8 @@
 
 #include "capture/capture_context.h"
 #include "capture/capture_ui.h"
+#include "capture/command_run.h"
+#include "core/command_run_rules.h"
 #include "core/drawing_list.h"
 #include "core/form_fields.h"
 #include "core/grid_layout.h"
@@ -44,7 +46,7 @@ struct SheetmosaicModule {
   CaptureCache Cache;
 };
 
-class TForm2 : public forms::Form, public FormFields, public CaptureUi {
+class TForm2 : public forms::Form, public FormFields, public CaptureUi, public CommandRunUi {
  public:
   explicit TForm2(SheetmosaicModule& module);
   ~TForm2() override;
@@ -65,7 +67,8 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   forms::Label Label1;
   forms::DrawGrid DrawGrid1;
   forms::PopupMenu PopupMenu1;
-  forms::MenuItem N2, N1, N3, N4, N5, N6, N15, N7, N8, N9, N10, N11, N12, N13, N14;
+  // N16: "失敗した図面で再実行", the command again on the drawings the last run did not finish.
+  forms::MenuItem N2, N16, N1, N3, N4, N5, N6, N15, N7, N8, N9, N10, N11, N12, N13, N14;
 
   // Handlers of the design.
   void FormCreate();
@@ -82,6 +85,7 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   void SpeedButton2Click();
   void SpeedButton3Click();
   void N2Click();
+  void N16Click();
   void N3Click();
   void N5Click();
   void N8Click();
@@ -121,6 +125,11 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   void CaptureCouldNotStart(CaptureBlocker why) override;
   bool PumpMessagesBetweenSteps() override;
 
+  // What the command run needs of the window (CommandRunUi).
+  void CommandResultKnown(std::size_t index, const CommandResult& result) override;
+  void AskToAnswerCadDialog() override;
+  void CannotReadCadPrompt() override;
+
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -129,6 +138,17 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   // Moves the grid's current cell to drawing p, the list following it.
   void SelectDrawing(std::int64_t p);
   void PaintDuplicateMark(const CellRect& band);
+  // The command run (sheetmosaic_command_run.cpp): its captions and enabling, the run over
+  // list entries, and each drawing's result on its cell.
+  void ShowCommandControls();
+  bool AskToRunCommand(std::size_t drawings);
+  void RunCommandOn(std::vector<std::size_t> entries);
+  void PaintCommandMark(const CellRect& band, const TDwgDoc& doc);
+  // How far the band's name moves right to clear the circle (0 without one).
+  int CommandMarkRoom(const CellRect& band, const TDwgDoc& doc);
+  std::vector<CommandResult> CommandResultsInListOrder() const;
+  // The results of the last run, kept until the next one.
+  CommandResults commandResults_;
   // At start with "ChangedOnlyFlag": the cached drawings, shown until the next capture.
   void ShowCachedGrid();
   // Drawings shown from the cache at start and not captured or checked since.
@@ -150,7 +170,10 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi {
   bool stopAsked_ = false;
   bool closeAfterPass_ = false;
   std::int32_t passTotal_ = 0;
-  bool passOnFixedPauses_ = false;  // asked to wait for the CAD program, but it cannot be watched
+  bool passOnFixedPauses_ = false;
+  // The button that reads "中止" during a pass, and its caption after it.
+  forms::SpeedButton* passButton_ = &SpeedButton1;
+  WString passButtonCaption_ = u"キャプチャ";  // asked to wait for the CAD program, but it cannot be watched
   forms::TaskbarProgress taskbar_;
   SheetmosaicModule& module_;
   void CreateControls();

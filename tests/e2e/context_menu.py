@@ -5,9 +5,11 @@ from a freshly opened menu (where no entry is highlighted yet); an added entry c
 line here and no test."""
 
 # In menu order. "-" is a separator; a pair is an entry that opens a submenu of radio
-# entries. The first entry carries the stored command caption, empty in a fresh folder.
+# entries. The first entry carries the stored command caption, "コマンド実行" where none is
+# stored; it and the next are grayed while there is no command to run.
 ENTRIES = [
-    "",
+    "コマンド実行",
+    "失敗した図面で再実行",
     "-",
     "設定...",
     "-",
@@ -40,12 +42,15 @@ def keys_to(caption):
     raise KeyError("no context-menu entry %r" % caption)
 
 
-def match_captions(command_caption=""):
-    """The arguments of smdriver's menu-match for the whole menu."""
+def match_captions(command_caption="コマンド実行", command=False, failed=False):
+    """The arguments of smdriver's menu-match for the whole menu ("~" grays an entry): with
+    `command` a command is set, with `failed` the last run left drawings without "OK"."""
     out = []
     for i, entry in enumerate(ENTRIES):
         if i == 0:
-            out.append(command_caption)
+            out.append(("" if command else "~") + command_caption)
+        elif entry == "失敗した図面で再実行":
+            out.append(("" if command and failed else "~") + entry)
         elif isinstance(entry, tuple):
             out.append(">" + entry[0])
         else:

@@ -51,6 +51,13 @@ void Canvas::Polygon(const POINT* corners, int count) {
   ::Polygon(dc_, corners, count);
 }
 
+void Canvas::Ellipse(int left, int top, int right, int bottom) {
+  if (!dc_) return;
+  win32::SelectGuard pen(dc_, Pen());
+  win32::SelectGuard brush(dc_, Brush());
+  ::Ellipse(dc_, left, top, right, bottom);
+}
+
 void Canvas::TextOut(int x, int y, const WString& text) {
   if (!dc_) return;
   win32::SelectGuard font(dc_, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));

@@ -31,6 +31,8 @@ class Canvas {
   void Rectangle(const RECT& rect) { Rectangle(rect.left, rect.top, rect.right, rect.bottom); }
   // Filled with the brush unless it is clear, outlined with the pen through the corners.
   void Polygon(const POINT* corners, int count);
+  // The ellipse inside the rectangle, filled and outlined as Polygon.
+  void Ellipse(int left, int top, int right, int bottom);
   // The text's top-left at (x, y); behind the glyphs the brush colour when the brush is
   // solid, nothing when it is clear.
   void TextOut(int x, int y, const WString& text);

@@ -109,6 +109,38 @@ TEST(CommandResults, TellWhichDrawingsFailed) {
   EXPECT_FALSE(results.NotOk(12));
 }
 
+TEST(ResultColumn, ComesLastInTheCopiedListAndTheCsv) {
+  using K = CommandResult::Kind;
+  const std::vector<CommandResult> results = {CommandResult::Of(K::Ok), CommandResult{},
+                                              CommandResult::Of(K::Failed, u"; error: a, \"b\"")};
+  EXPECT_EQ(ListTextWithResults(u"1\tA-101\r\n2\tA-102\t重複\r\n3\tA-103\r\n", results),
+            u"1\tA-101\tOK\r\n2\tA-102\t重複\t\r\n3\tA-103\t; error: a, \"b\"\r\n");
+  // A line break inside a quoted field is no row's end; the header gets the column's title.
+  EXPECT_EQ(CsvTextWithResults(u"シート番号,ファイル名\r\n\"1\r\nx\",A-101\r\n2,A-102\r\n3,A-103\r\n", results),
+            u"シート番号,ファイル名,コマンド結果\r\n\"1\r\nx\",A-101,OK\r\n2,A-102,\r\n3,A-103,\"; error: a, \"\"b\"\"\"\r\n");
+  // A result that a spreadsheet would run is written as text.
+  EXPECT_EQ(ListTextWithResults(u"1\tA\r\n", {CommandResult::Of(K::Failed, u"=SUM(A1)")}), u"1\tA\t'=SUM(A1)\r\n");
+  EXPECT_EQ(ListTextWithResults(u"", results), u"");
+}
+
+TEST(CommandMarkSquare, EightPixelsScaledAtTheBandsLeftEnd) {
+  struct Case {
+    CellRect band;
+    std::uint32_t dpi;
+    CellRect square;
+  } cases[] = {
+      {{0, 168, 240, 188}, 96, {3, 174, 11, 182}},
+      {{240, 168, 480, 188}, 144, {245, 172, 257, 184}},  // 12 px, 5 in
+      {{0, 0, 240, 9}, 96, {3, 0, 3, 0}},                 // too low: nothing
+  };
+  for (const auto& c : cases) {
+    const CellRect r = CommandMarkSquare(c.band, c.dpi);
+    EXPECT_EQ(std::tie(r.left, r.top, r.right, r.bottom),
+              std::tie(c.square.left, c.square.top, c.square.right, c.square.bottom))
+        << c.dpi;
+  }
+}
+
 TEST(CommandCaptions, NameOrDesignCaption) {
   EXPECT_EQ(CommandButtonCaption(u""), u"連続コマンド");
   EXPECT_EQ(CommandMenuCaption(u""), u"コマンド実行");

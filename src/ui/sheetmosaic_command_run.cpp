@@ -1,0 +1,145 @@
+// The drafter's command on the open drawings: "LispCmdName" on the second tool button runs
+// it on every drawing of the grid after a question, the context menu's first entry on the
+// drawing under the pointer, and "失敗した図面で再実行" on those the last run did not finish.
+// A run looks and stops like a capture pass; its button reads "中止" meanwhile. Each
+// drawing's result shows as a circle on its cell and a line of its tooltip, and goes into
+// the copied list and the CSV. The logic lives in src/capture/command_run.cpp.
+#include "capture/command_run.h"
+#include "core/grid_layout.h"
+#include "platform/win32/wide.h"
+#include "ui/sheetmosaic_unit.h"
+
+namespace sm {
+
+namespace {
+constexpr COLORREF kDone = RGB(0, 160, 0);
+constexpr COLORREF kFailed = RGB(208, 0, 0);
+constexpr COLORREF kNotReached = RGB(128, 128, 128);
+constexpr wchar_t kBoxTitle[] = L"Sheetmosaic";
+}  // namespace
+
+// Captioned with "LispCmdName" or the design's captions; nothing to run without a command.
+void TForm2::ShowCommandControls() {
+  SpeedButton2.SetCaption(CommandButtonCaption(LspCmdName));
+  N2.SetCaption(CommandMenuCaption(LspCmdName));
+  const bool command = !LspCommand.empty();
+  SpeedButton2.SetEnabled(command);
+  N2.SetEnabled(command);
+  N16.SetEnabled(command && commandResults_.AnyNotOk());
+}
+
+bool TForm2::AskToRunCommand(std::size_t drawings) {
+  const WString question = CommandRunQuestion(LspCmdName, LspCommand, drawings);
+  return MessageBoxW(Handle(), win32::Wide(question), kBoxTitle, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
+void TForm2::RunCommandOn(std::vector<std::size_t> entries) {
+  if (passRunning_ || LspCommand.empty() || entries.empty()) return;
+  CommandRunOrder order;
+  order.drawings = std::move(entries);
+  order.lispFile = LspFileName;
+  order.command = LspCommand;
+  order.timeoutSec = Shot.CommandTimeoutSec;
+  commandResults_.Clear();
+  passButton_ = &SpeedButton2;
+  passButtonCaption_ = CommandButtonCaption(LspCmdName);
+  CaptureContext ctx = CaptureContextFor();
+  ctx.cache = nullptr;  // a command run captures nothing
+  RunCommandOnDrawings(ctx, *this, order);
+  // A run that never started leaves the capture's button as the pass's.
+  passButton_ = &SpeedButton1;
+  passButtonCaption_ = u"キャプチャ";
+  ShowCommandControls();
+  DrawGrid1.Invalidate();
+}
+
+// The second tool button: every drawing of the grid, in its order. During a run it stops it.
+void TForm2::SpeedButton2Click() {
+  if (passRunning_) {
+    if (passButton_ == &SpeedButton2) stopAsked_ = true;
+    return;
+  }
+  if (LspCommand.empty() || DwgDocs.empty()) return;
+  if (!AskToRunCommand(DwgDocs.size())) return;
+  std::vector<std::size_t> all(DwgDocs.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  RunCommandOn(std::move(all));
+}
+
+// The context menu's first entry: the drawing under the pointer, without asking.
+void TForm2::N2Click() {
+  std::int32_t col = -1, row = -1;
+  if (!MouseToCell(MoveX, MoveY, col, row) || col < 0 || row < 0) return;
+  const std::int64_t p = CellNumber(col, row, DrawGrid1.ColCount());
+  if (p < 0 || p >= static_cast<std::int64_t>(DwgDocs.size())) return;
+  RunCommandOn({static_cast<std::size_t>(p)});
+}
+
+// "失敗した図面で再実行": exactly the drawings of the last run without "OK", in grid order.
+void TForm2::N16Click() {
+  std::vector<std::size_t> failed;
+  for (std::size_t i = 0; i < DwgDocs.size(); ++i) {
+    if (commandResults_.NotOk(DwgDocs[i].Hnd)) failed.push_back(i);
+  }
+  if (failed.empty() || !AskToRunCommand(failed.size())) return;
+  RunCommandOn(std::move(failed));
+}
+
+void TForm2::PaintCommandMark(const CellRect& band, const TDwgDoc& doc) {
+  COLORREF colour = 0;
+  switch (MarkOf(commandResults_.Of(doc.Hnd))) {
+    case CommandMark::None:
+      return;
+    case CommandMark::Done:
+      colour = kDone;
+      break;
+    case CommandMark::Failed:
+      colour = kFailed;
+      break;
+    case CommandMark::NotReached:
+      colour = kNotReached;
+      break;
+  }
+  const CellRect r = CommandMarkSquare(band, DrawGrid1.Dpi());
+  if (r.right <= r.left) return;
+  forms::Canvas& canvas = DrawGrid1.GetCanvas();
+  // The frame after this sets its own pen and brush, so the colour carries no further.
+  canvas.SetPen(colour, 1, PS_SOLID);
+  canvas.SetBrushColor(colour);
+  canvas.Ellipse(r.left, r.top, r.right, r.bottom);
+}
+
+int TForm2::CommandMarkRoom(const CellRect& band, const TDwgDoc& doc) {
+  if (MarkOf(commandResults_.Of(doc.Hnd)) == CommandMark::None) return 0;
+  const CellRect r = CommandMarkSquare(band, DrawGrid1.Dpi());
+  return r.right > r.left ? r.right - band.left : 0;
+}
+
+std::vector<CommandResult> TForm2::CommandResultsInListOrder() const {
+  std::vector<CommandResult> results;
+  for (const TDwgDoc& doc : DwgDocs) results.push_back(commandResults_.Of(doc.Hnd));
+  return results;
+}
+
+// CommandRunUi
+
+void TForm2::CommandResultKnown(std::size_t index, const CommandResult& result) {
+  if (index >= DwgDocs.size()) return;
+  commandResults_.Set(DwgDocs[index].Hnd, result);
+  DrawGrid1.Invalidate();
+}
+
+void TForm2::AskToAnswerCadDialog() {
+  MessageBoxW(Handle(),
+              L"CAD プログラムがダイアログを表示しています。CAD プログラムのダイアログに応答してから OK を押してください。",
+              kBoxTitle, MB_OK | MB_ICONWARNING);
+}
+
+void TForm2::CannotReadCadPrompt() {
+  MessageBoxW(Handle(),
+              L"CAD プログラムのコマンドラインを読み取れないため、コマンドを実行できません"
+              L"（日本語版または英語版のテキスト ウィンドウが必要です）。",
+              kBoxTitle, MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace sm
