@@ -1,15 +1,17 @@
 """A capture with "ChangedOnlyFlag=1": after a drafter edits one drawing only that one is
 zoomed and exported again, a file replaced behind the CAD program's back is captured
-again, Shift+"キャプチャ" captures all (and shows the same cells), and a restarted
-Sheetmosaic shows the cached thumbnails with amber title bands before any capture. The
-drawings live in a folder whose name holds blanks, brackets and Japanese characters."""
+again, Shift+"キャプチャ" captures all (and shows the same cells), a restarted
+Sheetmosaic shows the cached thumbnails with amber title bands before any capture, and a
+drawing whose export failed is exported again by the next capture. The drawings live in a
+folder whose name holds blanks, brackets and Japanese characters."""
 import os
 import shutil
+import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import SharedSession, main  # noqa: E402
+from harness import SharedSession, main, win_path  # noqa: E402
 from capture_support import BLUE, SAMPLES, CaptureRig, pass_bound_s  # noqa: E402
 
 SHEETS = ["A-101.dxf", "A-102.dxf", "A-103.dxf", "J-101.dxf"]
@@ -113,6 +115,44 @@ class ChangedOnlyCaptureTest(SharedSession, unittest.TestCase):
                             what="the simulator in the foreground")
                 log = self.rig.capture(expected_items=4, shift=True, shift_ms=shift_ms, foreground=False)
                 self.assertEqual(zoomed(log), ["A-101.dwg", "A-102.dwg", "A-103.dwg", "J-101.dwg"])
+
+    def sheet_number(self, caption):
+        """The drop-down's sheet number of the drawing `caption`, without its padding."""
+        for item in self.rig.combo()["items"]:
+            comment, _, name = item["text"].rpartition(":")
+            if name == caption:
+                return comment.strip()
+        raise AssertionError("%s is not listed" % caption)
+
+    def test_6_a_drawing_whose_export_failed_is_exported_again_by_the_next_capture(self):
+        # A-101's file is replaced, so the next capture exports it; the previous export is
+        # held open as an unfinished export would hold it, so that export cannot replace it.
+        self.rig.control("replace A-101.dwg")
+        self.s.poll(lambda: self.rig.events("replace"), timeout=30, what="the replacement")
+        self.assertTrue(self.rig.events("replace")[-1]["ok"])
+        export = os.path.join(self.rig.app_dir, "Sheetmosaic.dxf")
+        self.assertTrue(os.path.exists(export))
+        holder = subprocess.Popen(["wine", self.s.require("smdriver.exe"), "hold-file", win_path(export)],
+                                  env=self.s.env.env, cwd=self.s.cwd, stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, start_new_session=True)
+        try:
+            self.assertIn(b'"held"', holder.stdout.readline())
+            exports = len(self.rig.events("dxfout"))
+            log = self.rig.capture(expected_items=4)
+            self.assertEqual(zoomed(log), ["A-101.dwg"])
+            written = self.rig.events("dxfout")[exports:]
+            self.assertEqual([w["ok"] for w in written], [False], written)
+            self.assertEqual(self.sheet_number("A-101.dwg"), "")
+        finally:
+            holder.stdin.close()
+            holder.wait(timeout=60)
+            holder.stdout.close()
+        # Nothing changed in the drawing: the capture that failed is captured again all the
+        # same, and this time it is a result that the capture after keeps.
+        log = self.rig.capture(expected_items=4)
+        self.assertEqual(zoomed(log), ["A-101.dwg"])
+        self.assertEqual(self.sheet_number("A-101.dwg"), "A-101")
+        self.assertEqual(zoomed(self.rig.capture(expected_items=4)), [])
 
 
 if __name__ == "__main__":
