@@ -5,11 +5,12 @@
 
 #include "core/grid_layout.h"
 #include "core/save_failure.h"
+#include "core/scoped_flag.h"
 #include "core/sheet_list.h"
 #include "core/sheet_list_csv.h"
 #include "core/sheet_list_order.h"
 #include "platform/win32/gdi.h"
-#include "platform/win32/win32_files.h"
+#include "platform/win32/wide.h"
 #include "ui/forms/png_encoder.h"
 #include "ui/forms/save_dialog.h"
 #include "ui/sheetmosaic_unit.h"
@@ -31,9 +32,8 @@ std::vector<WString> TForm2::IndexTags() const { return ParseIndexAttNames(Shot.
 // Through the settings file's way of writing: a temporary file that then replaces the
 // old one, so a failed save leaves an existing file as it was.
 bool TForm2::SaveFileBytes(const WString& path, const std::string& bytes) {
-  win32::Win32Files files;
   std::string error;
-  if (files.ReplaceAll(path, bytes, error)) return true;
+  if (module_.Os.files.ReplaceAll(path, bytes, error)) return true;
   MessageBoxW(Handle(), win32::Wide(SaveFailedMessage(path, error)), L"Sheetmosaic", MB_OK | MB_ICONERROR);
   return false;
 }
@@ -70,9 +70,9 @@ void TForm2::N10Click() {
   if (dc && picture && bits) {
     {
       win32::SelectGuard select(dc.Get(), picture.Get());
-      paintingWhole_ = true;
+      // Every cell as unselected; a paint that throws gives the selected cell its highlight back.
+      ScopedFlag whole(paintingWhole_);
       DrawGrid1.PaintWhole(dc.Get(), cols, rows);
-      paintingWhole_ = false;
       GdiFlush();
     }
     if (forms::EncodePng(static_cast<const BYTE*>(bits), size.cx, size.cy, png, error)) {
