@@ -1,6 +1,7 @@
 #pragma once
 // The file side of the platform seam: what the settings file and the DXF export read and
 // write. The Win32 side is platform/win32/win32_files.h; the tests use an in-memory one.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,9 +9,16 @@
 
 #include "core/byte_source.h"
 #include "core/text.h"
-#include "core/unchanged_rule.h"  // FileStamp
 
 namespace sm {
+
+// A file's size and last-write time (100 ns units, as the file system reports it): what
+// Files::Stamp gives, and what the changed-only capture compares.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::uint64_t lastWrite = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
 
 // Raised by a reader whose file fails part-way; carries the path for the message.
 struct FileError {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/files.h"  // FileStamp
 #include "core/text.h"
 
 namespace sm {
@@ -24,13 +25,6 @@ struct CaptureKey {
   // cached fields belong to these tags and no others.
   std::vector<WString> indexTags;
   friend bool operator==(const CaptureKey&, const CaptureKey&) = default;
-};
-
-// A file's size and last-write time (100 ns units, as the file system reports it).
-struct FileStamp {
-  std::uint64_t size = 0;
-  std::uint64_t lastWrite = 0;
-  friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
 // DBMOD with the window and view bits taken off is 0.
