@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "capture/drawing_listing.h"
 #include "core/drawing_name.h"
 #include "core/title_block_read.h"
 #include "core/read_only_answer.h"
@@ -93,31 +92,6 @@ CaptureCache LoadCaptureCache(Files& files) {
   if (!files.ReadAll(CachePathFor(files.ExecutablePath()), bytes, error)) return CaptureCache{};
   auto cache = ReadCacheFile(bytes);
   return cache ? std::move(*cache) : CaptureCache{};
-}
-
-std::vector<Hwnd> ShowCachedDrawings(CaptureContext& ctx) {
-  auto& win = ctx.os.windows;
-  auto& link = ctx.link;
-  std::vector<Hwnd> listed;
-  if (!ctx.cache || link.FindAcadWnd() == 0) return listed;
-  link.FindMdiClient();
-  ctx.DwgDocs = ListOpenDrawings(link, win);
-  ctx.DwgBitmaps.clear();
-  const std::vector<WString> tags = ParseIndexAttNames(ctx.settings.IndexAttNames);
-  for (TDwgDoc& doc : ctx.DwgDocs) {
-    const auto matches = ctx.cache->WithCaption(doc.Name);
-    std::unique_ptr<Bitmap> thumb;
-    if (matches.size() == 1 && !matches.front()->thumbnail.Empty()) {
-      doc.Comment = matches.front()->comment;
-      // Fields read for other tags would stand in the wrong columns: none until the capture.
-      if (matches.front()->recorded.key.indexTags == tags) doc.Fields = matches.front()->fields;
-      thumb = std::make_unique<Bitmap>(matches.front()->thumbnail);
-    }
-    ctx.DwgBitmaps.push_back(std::move(thumb));
-    listed.push_back(doc.Hnd);
-  }
-  if (!ctx.DwgDocs.empty()) ShowSortedList(ctx, win.MdiGetActive(link.MdiClientWnd));
-  return listed;
 }
 
 }  // namespace sm

@@ -51,11 +51,4 @@ void SaveCaptureCache(CaptureContext& ctx);
 // The cache file's entries, or an empty cache for a missing, damaged, foreign or newer file.
 CaptureCache LoadCaptureCache(Files& files);
 
-// At start, with the setting on: the CAD program's open drawings as the pass would list
-// them, each with the thumbnail and sheet number of the one cache entry with its caption,
-// sorted as after a pass, with the active drawing selected; the extra fields only where
-// they were read with the tags of the settings. Nothing is sent to the CAD
-// program. Returns the windows of the drawings listed.
-std::vector<Hwnd> ShowCachedDrawings(CaptureContext& ctx);
-
 }  // namespace sm

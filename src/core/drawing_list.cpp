@@ -10,13 +10,6 @@ Bitmap* ThumbnailAt(DwgBitmapList& bitmaps, std::int64_t slot) {
   return bitmaps[static_cast<std::size_t>(slot)].get();
 }
 
-const Bitmap* ThumbnailOf(const DwgDocList& docs, const DwgBitmapList& bitmaps, std::size_t p) {
-  if (p >= docs.size()) return nullptr;
-  const auto slot = docs[p].Index;
-  if (slot < 0 || static_cast<std::size_t>(slot) >= bitmaps.size()) return nullptr;
-  return bitmaps[static_cast<std::size_t>(slot)].get();
-}
-
 namespace {
 WString SortKey(const TDwgDoc& doc) { return doc.Comment + u":" + doc.Name; }
 }  // namespace

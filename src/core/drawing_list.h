@@ -24,8 +24,6 @@ using DwgDocList = std::vector<TDwgDoc>;
 // Owns its bitmaps; an empty slot means "no thumbnail".
 using DwgBitmapList = std::vector<std::unique_ptr<Bitmap>>;
 
-// The thumbnail of entry p, or nullptr when its Index lies outside the array or its slot is empty.
-const Bitmap* ThumbnailOf(const DwgDocList& docs, const DwgBitmapList& bitmaps, std::size_t p);
 Bitmap* ThumbnailAt(DwgBitmapList& bitmaps, std::int64_t slot);
 
 // Left-fills the comments with blanks to a common length and exchange-sorts the list by

@@ -3,6 +3,7 @@
 #include "capture/capture_pass.h"
 #include "capture/changed_only.h"
 #include "capture/drawing_activation.h"
+#include "capture/drawing_listing.h"
 #include "ui/sheetmosaic_unit.h"
 
 namespace sm {

@@ -7,6 +7,7 @@
 
 #include "capture/capture_pass.h"
 #include "capture/drawing_activation.h"
+#include "support/drawing_docs.h"
 #include "support/fake_cad.h"
 #include "support/fake_ui.h"
 

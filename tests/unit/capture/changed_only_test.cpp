@@ -5,6 +5,7 @@
 #include <map>
 
 #include "capture/changed_only.h"
+#include "capture/drawing_listing.h"
 #include "capture_fixture.h"
 #include "core/pacing.h"
 #include "core/sheet_list.h"
