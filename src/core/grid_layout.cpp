@@ -13,19 +13,53 @@ GridSize LayoutGrid(std::int64_t n, std::int32_t gridOuterWidth, std::int32_t de
   return {static_cast<std::int32_t>(cols), static_cast<std::int32_t>(rows)};
 }
 
+GridCell CurrentCellAfterLayout(GridCell current, std::int32_t oldCols, GridSize now) {
+  if (now.cols <= 0 || now.rows <= 0) return {0, 0};
+  const std::int64_t cells = static_cast<std::int64_t>(now.cols) * now.rows;
+  std::int64_t p = CellNumber(current.col, current.row, oldCols > 0 ? oldCols : 1);
+  p = std::clamp<std::int64_t>(p, 0, cells - 1);
+  return {static_cast<std::int32_t>(p % now.cols), static_cast<std::int32_t>(p / now.cols)};
+}
+
 CellPaintPlan PlanCell(const CellRect& r, std::int32_t colW, std::int32_t rowH, std::int32_t w,
                        std::int32_t h, std::int32_t t1, std::int32_t t2, bool showComment) {
   CellPaintPlan p{};
   p.bandHeight = showComment ? t2 : t1;
-  // C++ integer division truncates toward zero, as the layout wants: (240 - 241) / 2 == 0.
-  p.thumbX = r.left + (colW - w) / 2;
-  p.thumbY = r.top + p.bandHeight + (rowH - h - p.bandHeight) / 2;
+  // The space below the band starts at the band's last row: its outline hides the
+  // thumbnail's first row, as it always has with the default sizes.
+  const std::int64_t spaceW = colW, spaceH = static_cast<std::int64_t>(rowH) - p.bandHeight;
+  std::int64_t drawW = w, drawH = h;
+  if ((w > spaceW || h > spaceH) && w > 0 && h > 0) {
+    // Scaled down to the space, keeping the proportions (never enlarged).
+    if (spaceW <= 0 || spaceH <= 0) {
+      drawW = drawH = 0;
+    } else if (spaceW * h <= spaceH * w) {
+      drawW = spaceW;
+      drawH = std::max<std::int64_t>(1, static_cast<std::int64_t>(h) * spaceW / w);
+    } else {
+      drawH = spaceH;
+      drawW = std::max<std::int64_t>(1, static_cast<std::int64_t>(w) * spaceH / h);
+    }
+  }
+  p.thumbWidth = static_cast<std::int32_t>(drawW);
+  p.thumbHeight = static_cast<std::int32_t>(drawH);
+  // C++ integer division truncates toward zero: a thumbnail that fits is centred as the
+  // grid always placed it.
+  p.thumbX = r.left + static_cast<std::int32_t>((colW - drawW) / 2);
+  p.thumbY = r.top + p.bandHeight + static_cast<std::int32_t>((spaceH - drawH) / 2);
   p.band = {r.left + 1, r.top + 1, r.right - 1, r.top + p.bandHeight + 1};
   p.nameX = r.left + 3;
   p.nameY = r.top + 3;
   p.commentX = r.left + 3;
   p.commentY = r.top + t1 + 4;
   return p;
+}
+
+std::int32_t BandTextRight(const CellRect& band, bool duplicateMark) {
+  CellPoint corners[3];
+  // A gap of two pixels before the mark keeps the "…" apart from it.
+  if (duplicateMark && DuplicateMarkCorners(band, corners)) return corners[0].x - 2;
+  return band.right - 2;
 }
 
 bool DuplicateMarkCorners(const CellRect& band, CellPoint (&corners)[3]) {

@@ -2,6 +2,8 @@
 // Geometry of the thumbnail grid: the layout on resize and the placement inside one cell.
 #include <cstdint>
 
+#include "core/grid_nav.h"
+
 namespace sm {
 
 struct GridSize {
@@ -14,12 +16,20 @@ struct GridSize {
 GridSize LayoutGrid(std::int64_t thumbnailCount, std::int32_t gridOuterWidth,
                     std::int32_t defaultColWidth, GridSize current);
 
+// The current cell once the grid has new counts: the cell of the same list position p
+// (p = row x oldCols + col), so the drawing that was selected stays selected. A position
+// past the new grid's last cell (an empty cell of the old grid) goes to the last cell.
+GridCell CurrentCellAfterLayout(GridCell current, std::int32_t oldCols, GridSize now);
+
 struct CellRect {
   std::int32_t left, top, right, bottom;  // right and bottom exclusive
 };
 
 struct CellPaintPlan {
   std::int32_t thumbX, thumbY;  // top-left of the thumbnail
+  // The size it is drawn at: its own, or smaller, keeping its proportions, where it would
+  // not fit below the band.
+  std::int32_t thumbWidth, thumbHeight;
   CellRect band;                // the title band rectangle (outlined and filled)
   std::int32_t nameX, nameY;    // file-name text origin
   std::int32_t commentX, commentY;  // comment text origin (used when shown)
@@ -40,6 +50,10 @@ struct CellPoint {
 // band, inside its outline, with sides of up to 10 pixels. False when a low or narrow
 // band leaves no room for one (sides under 3 pixels).
 bool DuplicateMarkCorners(const CellRect& band, CellPoint (&corners)[3]);
+
+// Where the texts in the band end (exclusive): before the duplicate mark when the band
+// shows one, else inside the band's outline.
+std::int32_t BandTextRight(const CellRect& band, bool duplicateMark);
 
 // Cell number of column/row in a grid of colCount columns (row by row).
 inline std::int64_t CellNumber(std::int32_t col, std::int32_t row, std::int32_t colCount) {

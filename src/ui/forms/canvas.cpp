@@ -68,8 +68,23 @@ void Canvas::TextOut(int x, int y, const WString& text) {
   ::TextOutW(dc_, x, y, Wide(text), static_cast<int>(text.size()));
 }
 
-void Canvas::Draw(int x, int y, const Bitmap& bitmap) {
-  if (!dc_ || bitmap.Empty()) return;
+void Canvas::TextOutEnding(int x, int y, int right, const WString& text) {
+  if (!dc_ || right <= x) return;
+  win32::SelectGuard font(dc_, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
+  SetTextColor(dc_, fontColor_);
+  SetBkMode(dc_, brushClear_ ? TRANSPARENT : OPAQUE);
+  SetBkColor(dc_, brushColor_);
+  SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc_, &metrics);
+  RECT box{x, y, right, y + metrics.tmHeight};
+  // DT_END_ELLIPSIS shortens the text it draws (not the string) and clips it to the box.
+  DrawTextW(dc_, Wide(text), static_cast<int>(text.size()), &box,
+            DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP | DT_END_ELLIPSIS);
+}
+
+namespace {
+BITMAPINFO InfoOf(const Bitmap& bitmap) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = bitmap.Width();
@@ -77,6 +92,27 @@ void Canvas::Draw(int x, int y, const Bitmap& bitmap) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;               // 0x00RRGGBB is B, G, R, 0 in memory
   info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+}  // namespace
+
+void Canvas::StretchDraw(int x, int y, int width, int height, const Bitmap& bitmap) {
+  if (width == bitmap.Width() && height == bitmap.Height()) return Draw(x, y, bitmap);
+  if (!dc_ || bitmap.Empty() || width <= 0 || height <= 0) return;
+  const BITMAPINFO info = InfoOf(bitmap);
+  // HALFTONE averages the pixels it drops: thin drawing lines stay visible when shrunk.
+  const int oldMode = SetStretchBltMode(dc_, HALFTONE);
+  POINT oldOrigin{};
+  SetBrushOrgEx(dc_, 0, 0, &oldOrigin);  // HALFTONE wants the brush origin set after it
+  StretchDIBits(dc_, x, y, width, height, 0, 0, bitmap.Width(), bitmap.Height(), bitmap.Pixels(), &info,
+                DIB_RGB_COLORS, SRCCOPY);
+  SetBrushOrgEx(dc_, oldOrigin.x, oldOrigin.y, nullptr);
+  SetStretchBltMode(dc_, oldMode);
+}
+
+void Canvas::Draw(int x, int y, const Bitmap& bitmap) {
+  if (!dc_ || bitmap.Empty()) return;
+  const BITMAPINFO info = InfoOf(bitmap);
   SetDIBitsToDevice(dc_, x, y, static_cast<DWORD>(bitmap.Width()), static_cast<DWORD>(bitmap.Height()), 0, 0, 0,
                     static_cast<UINT>(bitmap.Height()), bitmap.Pixels(), &info, DIB_RGB_COLORS);
 }

@@ -36,8 +36,13 @@ class Canvas {
   // The text's top-left at (x, y); behind the glyphs the brush colour when the brush is
   // solid, nothing when it is clear.
   void TextOut(int x, int y, const WString& text);
+  // The text on one line from (x, y), ending with "…" where it would pass `right`
+  // (exclusive); brush as for TextOut.
+  void TextOutEnding(int x, int y, int right, const WString& text);
   // The bitmap unscaled with its top-left at (x, y), not clipped to anything but the DC.
   void Draw(int x, int y, const Bitmap& bitmap);
+  // The bitmap scaled into width x height at (x, y); unscaled (Draw) at its own size.
+  void StretchDraw(int x, int y, int width, int height, const Bitmap& bitmap);
 
  private:
   HBRUSH Brush();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace sm {
 namespace {
 
@@ -36,7 +39,7 @@ struct CellCase {
   const char* label;
   std::int32_t w, h;
   bool showComment;
-  std::int32_t thumbX, thumbY, bandBottom;
+  std::int32_t thumbX, thumbY, drawnW, drawnH, bandBottom;
 };
 
 class CellTable : public ::testing::TestWithParam<CellCase> {};
@@ -47,6 +50,8 @@ TEST_P(CellTable, Placement) {
   auto p = PlanCell(cell, 240, 188, c.w, c.h, 20, 42, c.showComment);
   EXPECT_EQ(p.thumbX - cell.left, c.thumbX) << c.label;
   EXPECT_EQ(p.thumbY - cell.top, c.thumbY) << c.label;
+  EXPECT_EQ(p.thumbWidth, c.drawnW) << c.label;
+  EXPECT_EQ(p.thumbHeight, c.drawnH) << c.label;
   EXPECT_EQ(p.band.bottom - cell.top, c.bandBottom) << c.label;
   EXPECT_EQ(p.band.left, cell.left + 1);
   EXPECT_EQ(p.band.top, cell.top + 1);
@@ -58,12 +63,81 @@ TEST_P(CellTable, Placement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CellTable,
-    ::testing::Values(CellCase{"defaults", 240, 168, false, 0, 20, 21},
-                      CellCase{"comment line shown: thumbnail from row 31", 240, 168, true, 0, 31, 43},
-                      CellCase{"241 wide truncates toward zero", 241, 168, false, 0, 20, 21},
-                      CellCase{"300 wide overhangs 30 to the left", 300, 168, false, -30, 20, 21},
-                      CellCase{"small thumbnail is centred", 100, 100, false, 70, 54, 21}),
+    ::testing::Values(CellCase{"defaults: unscaled, from row 20", 240, 168, false, 0, 20, 240, 168, 21},
+                      // 146 rows below the taller band: 240 x 168 becomes 208 x 146, centred.
+                      CellCase{"comment line shown: fitted below the band", 240, 168, true, 16, 42, 208, 146, 43},
+                      CellCase{"241 wide: scaled to the cell's width", 241, 168, false, 0, 20, 240, 167, 21},
+                      CellCase{"300 wide: scaled, no overhang", 300, 168, false, 0, 37, 240, 134, 21},
+                      CellCase{"small thumbnail is centred, not enlarged", 100, 100, false, 70, 54, 100, 100, 21},
+                      CellCase{"small thumbnail under the taller band", 100, 100, true, 70, 65, 100, 100, 43}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Whatever the sizes, the thumbnail stays inside the cell below the band's top rows, and
+// a scaled one keeps its proportions to within a pixel.
+TEST(CellPlan, ThumbnailNeverLeavesItsCellAndKeepsItsProportions) {
+  const CellRect cell{0, 0, 240, 188};
+  for (int w : {1, 50, 239, 240, 241, 480, 2000}) {
+    for (int h : {1, 60, 145, 146, 168, 169, 900}) {
+      for (bool comment : {false, true}) {
+        const auto p = PlanCell(cell, 240, 188, w, h, 20, 42, comment);
+        const int band = comment ? 42 : 20;
+        EXPECT_GE(p.thumbX, 0) << w << "x" << h;
+        EXPECT_GE(p.thumbY, band) << w << "x" << h;
+        EXPECT_LE(p.thumbX + p.thumbWidth, 240) << w << "x" << h;
+        EXPECT_LE(p.thumbY + p.thumbHeight, 188) << w << "x" << h;
+        EXPECT_GE(p.thumbWidth, 1);
+        EXPECT_GE(p.thumbHeight, 1);
+        if (p.thumbWidth != w) {
+          // drawnW / drawnH == w / h within the rounding of one side.
+          EXPECT_LE(std::abs(p.thumbWidth * h - p.thumbHeight * w), std::max(w, h)) << w << "x" << h;
+        }
+      }
+    }
+  }
+}
+
+TEST(CellPlan, ABandTallerThanTheCellLeavesNoRoomForTheThumbnail) {
+  const auto p = PlanCell({0, 0, 240, 188}, 240, 188, 240, 168, 200, 42, false);
+  EXPECT_EQ(p.thumbWidth, 0);
+  EXPECT_EQ(p.thumbHeight, 0);
+}
+
+struct KeptCell {
+  const char* label;
+  GridCell current;
+  std::int32_t oldCols;
+  GridSize now;
+  GridCell expected;
+};
+
+class CurrentCellAcrossLayouts : public ::testing::TestWithParam<KeptCell> {};
+
+TEST_P(CurrentCellAcrossLayouts, KeepsTheListPosition) {
+  const auto& c = GetParam();
+  EXPECT_EQ(CurrentCellAfterLayout(c.current, c.oldCols, c.now), c.expected) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CurrentCellAcrossLayouts,
+    ::testing::Values(
+        // Five drawings: three columns (2 rows), two columns (3 rows), one column, one row.
+        KeptCell{"last column of three into two", {2, 0}, 3, {2, 3}, {0, 1}},
+        KeptCell{"and back to three", {0, 1}, 2, {3, 2}, {2, 0}},
+        KeptCell{"second row of three into two", {1, 1}, 3, {2, 3}, {0, 2}},
+        KeptCell{"one column into three", {0, 4}, 1, {3, 2}, {1, 1}},
+        KeptCell{"three into one row", {1, 1}, 3, {5, 1}, {4, 0}},
+        KeptCell{"same counts: unchanged", {1, 1}, 3, {3, 2}, {1, 1}},
+        // The empty sixth cell of three columns: past the last cell of a single row.
+        KeptCell{"empty cell beyond the new grid goes to its last cell", {2, 1}, 3, {5, 1}, {4, 0}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(BandTextRight, EndsBeforeTheDuplicateMarkOrInsideTheOutline) {
+  const CellRect band{481, 189, 719, 209};
+  EXPECT_EQ(BandTextRight(band, false), 717);
+  EXPECT_EQ(BandTextRight(band, true), 706);  // the mark starts at column 708
+  // A band too low for a mark: the text runs to the outline.
+  EXPECT_EQ(BandTextRight({0, 0, 238, 4}, true), 236);
+}
 
 TEST(DuplicateMarkCorners, TopRightCornerInsideTheBandOutline) {
   // The default band of a cell at (480, 188): 481..718 wide, rows 189..208.
