@@ -287,6 +287,10 @@ void RunRecapture(CaptureContext& ctx) {
     const WString caption = doc.Name;
     if (link.FindAcadWnd() == 0) return;
     link.FindMdiClient();
+    // The drawing the user had active is active again at the end, as after a capture pass.
+    const Hwnd before = win.MdiGetActive(link.MdiClientWnd);
+    const std::optional<Hwnd> previous =
+        before != 0 && before != doc.Hnd ? std::optional<Hwnd>(before) : std::nullopt;
     win.MdiActivate(link.MdiClientWnd, doc.Hnd);
     win.SetForegroundWindow(link.AcadWnd);
     ctx.ui.SetComboItemIndex(static_cast<std::int32_t>(i));
@@ -308,14 +312,21 @@ void RunRecapture(CaptureContext& ctx) {
         } catch (...) {
           // The clean-up runs, then the error is reported as any other.
           ctx.ui.PassCleaningUp();
-          FinishWithCadProgram(ctx, run.left, run.untilDone, true, std::nullopt);
+          FinishWithCadProgram(ctx, run.left, run.untilDone, true, previous);
           throw;
         }
         if (stop.WasAsked()) ctx.ui.PassCleaningUp();
-        FinishWithCadProgram(ctx, run.left, run.untilDone, stop.WasAsked(), std::nullopt);
+        FinishWithCadProgram(ctx, run.left, run.untilDone, stop.WasAsked(), previous);
+      } else if (previous) {
+        // Nothing was zoomed: only the activation is taken back.
+        win.MdiActivate(link.MdiClientWnd, *previous);
       }
     }
-    if (!g) return;
+    if (!g) {
+      // An unusable screen size: nothing was captured, and the user gets the window back.
+      win.SetForegroundWindow(ctx.ui.FormHandle());
+      return;
+    }
     ctx.ui.RepaintGrid();
   }
   std::int32_t x = ctx.fields.MoveX, y = ctx.fields.MoveY;

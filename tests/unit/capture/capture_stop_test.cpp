@@ -207,16 +207,19 @@ TEST_F(CaptureStopTest, ReCaptureOfOneDrawingIsShownAsAPassOfOneAndStopsLikeIt) 
   fields.MoveY = 30;
   StopAfter(Sent(u"\003ZOOM 0.187X\r"), 1);
   const Bitmap before = *Thumbnail(u"A-102.dwg");
+  const Hwnd activeBefore = cad.Active()->child;
+  ASSERT_NE(activeBefore, b);
   RunRecapture(ctx);
   // Shown as a pass of one; the zoom's redraw is waited for in full, nothing is grabbed, and
-  // the zoom is taken back once the CAD program answers; no other drawing is activated.
+  // the zoom is taken back once the CAD program answers; then the drawing that was active
+  // before is active again, once the CAD program answers after the zoom back.
   EXPECT_THAT(sys.log.Filter({"pass", "grab", "sendnull", Sent(kZoomPreviousCommand), "mdiactivate", "sleep 500"}),
               ElementsAre(Activated(b), PassStartedWith(1), WorkingOn(0, u"A-102.dwg"), Slept(500), kPassCleaningUp,
-                          "sendnull", Sent(kZoomPreviousCommand), kPassEnded));
+                          "sendnull", Sent(kZoomPreviousCommand), "sendnull", Activated(activeBefore), kPassEnded));
   EXPECT_GT(ui.stopPolls, 0);
   EXPECT_THAT(SendsThatMetABusyCad(IndexOf(kPassCleaningUp, 1)), ::testing::IsEmpty());
   EXPECT_EQ(*Thumbnail(u"A-102.dwg") == before, true);
-  EXPECT_EQ(sys.windows.At(cad.mdiClient).mdiActive, b);  // the re-captured drawing stays active
+  EXPECT_EQ(sys.windows.At(cad.mdiClient).mdiActive, activeBefore);
   EXPECT_EQ(sys.windows.Foreground(), ui.form);
 }
 

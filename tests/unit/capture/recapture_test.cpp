@@ -44,14 +44,24 @@ TEST_F(RecaptureTest, ThirdCellOfTheFirstRowRedrawsItsOwnThumbnailOnly) {
   EXPECT_EQ(ui.itemIndex, 2);
   EXPECT_EQ(bitmaps[2]->Pixel(0, 0), 0x102u);
   for (int b : {0, 1, 3, 4}) EXPECT_EQ(bitmaps[b]->Pixel(0, 0), 0u) << b;
-  // No wait after the activation, 500 ms before the grab, none after the zoom back.
+  // No wait after the activation, 500 ms before the grab; the zoom back's 300 ms before the
+  // drawing that was active is activated again.
   const auto events = sys.log.Filter({"mdiactivate", "sleep", "grab", Sent(kZoomPreviousCommand), "repaint", "cursor", "foreground"});
   EXPECT_THAT(events, ElementsAre(Activated(cad.drawings[2].child),
                                   BroughtForward(cad.frame), Slept(100), Slept(100),
                                   CursorAt(101, 151), Slept(100), Slept(100), Slept(500), Grabbed(780, 516, 240, 168),
-                                  Sent(kZoomPreviousCommand), "repaint", CursorAt(507, 130),
-                                  BroughtForward(ui.form)));
-  EXPECT_EQ(sys.windows.At(cad.mdiClient).mdiActive, cad.drawings[2].child);
+                                  Sent(kZoomPreviousCommand), Slept(300), Activated(cad.drawings[0].child), "repaint",
+                                  CursorAt(507, 130), BroughtForward(ui.form)));
+  // The drawing the user had active before is active again.
+  EXPECT_EQ(sys.windows.At(cad.mdiClient).mdiActive, cad.drawings[0].child);
+}
+
+TEST_F(RecaptureTest, OfTheActiveDrawingActivatesNothingAfterwards) {
+  fields.MoveX = 5;  // column 0, row 1 -> entry 4 -> drawing 0, the active one
+  fields.MoveY = 188 + 5;
+  RunRecapture(ctx);
+  EXPECT_THAT(sys.log.Filter({"mdiactivate"}), ElementsAre(Activated(cad.drawings[0].child)));
+  EXPECT_EQ(sys.windows.Foreground(), ui.form);
 }
 
 TEST_F(RecaptureTest, EmptyCellSendsNothingButPutsThePointerBack) {
@@ -80,13 +90,15 @@ TEST_F(RecaptureTest, ChangedWidthMakesANewThumbnailOfTheNewSize) {
   EXPECT_EQ(bitmaps[4]->Width(), 300);
 }
 
-TEST_F(RecaptureTest, UnusableScreenSizeLeavesTheCadProgramInFront) {
+TEST_F(RecaptureTest, UnusableScreenSizeTakesTheActivationBackAndEndsInFront) {
   cad.screenSize = u"";
-  fields.MoveX = 10;
+  fields.MoveX = 10;  // entry 0 -> drawing 4
   fields.MoveY = 10;
   RunRecapture(ctx);
   EXPECT_TRUE(sys.log.Filter({"grab", "cursor"}).empty());
-  EXPECT_EQ(sys.windows.Foreground(), cad.frame);
+  EXPECT_THAT(sys.log.Filter({"mdiactivate"}),
+              ElementsAre(Activated(cad.drawings[4].child), Activated(cad.drawings[0].child)));
+  EXPECT_EQ(sys.windows.Foreground(), ui.form);
 }
 
 TEST_F(RecaptureTest, EmptyThumbnailSlotGetsANewThumbnailAndKeepsItsSheetNumber) {
