@@ -22,6 +22,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Form2.Show();
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      // F5 wherever the keyboard is in the main window (grid, drop-down list, buttons).
+      if (Form2.TakeCaptureKey(msg)) continue;
       if (!IsDialogMessageW(Form2.Handle(), &msg)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

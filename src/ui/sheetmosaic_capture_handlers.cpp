@@ -47,16 +47,43 @@ void TForm2::SpeedButton1Click() {
     stopAsked_ = true;
     return;
   }
-  WaitCursor busy;
-  CaptureContext ctx = CaptureContextFor();
   // Shift+"キャプチャ" captures every drawing, whatever the cache says. The click's own
   // messages say whether Shift was down at that moment; the key states asked here and now
   // can miss it: the thread's changes only with the keyboard messages this thread takes
   // (the key may have gone to the CAD program, which often has the keyboard), and the
   // keyboard's own state may have moved on before the click is handled.
-  ctx.captureAll = SpeedButton1.ClickedWithShift();
+  StartCapture(SpeedButton1.ClickedWithShift());
+}
+
+bool TForm2::TakeCaptureKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_F5) return false;
+  if (msg.hwnd != Handle() && !IsChild(Handle(), msg.hwnd)) return false;
+  // A held key repeats: one capture per press (bit 30: the key was down before).
+  if (msg.lParam & (1L << 30)) return true;
+  // A pass takes no keys but its stop; this is for a key that slips in between.
+  if (passRunning_) return true;
+  // Called from the message loop, outside any window procedure: an error gets the report
+  // that a handler's would.
+  try {
+    // The key state as of this message, which the thread's queue keeps in step with it.
+    StartCapture(GetKeyState(VK_SHIFT) < 0);
+  } catch (...) {
+    forms::ReportCurrentException(Handle());
+  }
+  return true;
+}
+
+void TForm2::StartCapture(bool all) {
+  WaitCursor busy;
+  CaptureContext ctx = CaptureContextFor();
+  ctx.captureAll = all;
   notCheckedYet_.clear();
+  const FormFields atStart = *this;
+  const std::int32_t passesBefore = passesStarted_;
   RunCapturePass(ctx);
+  // A pass that listed the drawings read their numbers with the attribute of its start; one
+  // that ended before (no CAD program) left the list, and its header, as they were.
+  if (passesStarted_ != passesBefore) numberCaption_.CaptureRead(atStart);
   DrawGrid1.Invalidate();
 }
 

@@ -108,6 +108,8 @@ void TForm3::CreateControls() {
   Edit7.Create(GroupBox2, kEdit7);
   Label8.Create(GroupBox2, kLabel8, u"タイトルの高さ２");
   Edit8.Create(GroupBox2, kEdit8);
+  // The sizes are positive numbers: the fields take digits only.
+  for (forms::Edit* size : {&Edit5, &Edit6, &Edit7, &Edit8}) size->SetDigitsOnly();
   CheckBox5.Create(GroupBox2, kCheckBox5, u"シート番号または、ページ番号を表示する", state_.CheckBox5());
 
   GroupBox3.Create(*this, kGroupBox3, u"動作");

@@ -3,6 +3,7 @@
 // the drawing's title-block fields.
 #include <string>
 
+#include "core/cell_tip.h"
 #include "core/grid_layout.h"
 #include "core/save_failure.h"
 #include "core/scoped_flag.h"
@@ -17,16 +18,6 @@
 
 namespace sm {
 
-namespace {
-
-// The column title of the number: the attribute that the capture reads (the page-number
-// variant wins when both are chosen, as when the capture takes the pair over).
-const char16_t* NumberCaption(const FormFields& f) {
-  return f.AttFlag2 && !f.BlkName2.empty() && !f.AttName2.empty() ? u"ページ番号" : u"シート番号";
-}
-
-}  // namespace
-
 std::vector<WString> TForm2::IndexTags() const { return ParseIndexAttNames(Shot.IndexAttNames); }
 
 // Through the settings file's way of writing: a temporary file that then replaces the
@@ -40,15 +31,17 @@ bool TForm2::SaveFileBytes(const WString& path, const std::string& bytes) {
 
 // "一覧を保存...": the list in the grid's order as a CSV file.
 void TForm2::N9Click() {
+  if (DwgDocs.empty()) return;  // the entry is disabled then
   WString path;
   if (!forms::AskSavePath(Handle(), u"図面リスト.csv", L"CSV (*.csv)\0*.csv\0", L"csv", path)) return;
-  WString csv = SheetListCsvText(DwgDocs, NumberCaption(*this), IndexTags());
+  WString csv = SheetListCsvText(DwgDocs, numberCaption_.Caption(*this), IndexTags());
   if (commandResults_.Any()) csv = CsvTextWithResults(csv, CommandResultsInListOrder());
   SaveFileBytes(path, CsvFileBytes(csv));
 }
 
 // "画像で保存...": every drawing's cell, as it looks when not selected, in one PNG.
 void TForm2::N10Click() {
+  if (DwgDocs.empty()) return;  // the entry is disabled then
   WString path;
   if (!forms::AskSavePath(Handle(), u"図面一覧.png", L"PNG (*.png)\0*.png\0", L"png", path)) return;
   const int cols = DrawGrid1.ColCount();
@@ -122,7 +115,11 @@ WString TForm2::CellTip(int col, int row) {
   if (n < 0 || n >= static_cast<std::int64_t>(DwgDocs.size())) return {};
   const TDwgDoc& doc = DwgDocs[static_cast<std::size_t>(n)];
   const WString command = CommandTooltipLine(commandResults_.Of(doc.Hnd));
-  return CellTooltipText(doc, IndexTags()) + (command.empty() ? WString() : u"\r\n" + command);
+  // The cache records each captured drawing's folder (DWGPREFIX) with its caption.
+  std::vector<WString> recorded;
+  for (const CacheEntry* entry : module_.Cache.WithCaption(doc.Name)) recorded.push_back(entry->path);
+  return CellTooltipText(doc, IndexTags()) + (command.empty() ? WString() : u"\r\n" + command) +
+         CellTipExtraLines(KnownFullPath(doc.Name, recorded), notCheckedYet_.count(doc.Hnd) > 0);
 }
 
 }  // namespace sm

@@ -40,6 +40,7 @@ const char16_t* BlockerText(CaptureBlocker why) {
 }  // namespace
 
 void TForm2::PassStarted(std::int32_t total) {
+  ++passesStarted_;
   passRunning_ = true;
   stopAsked_ = false;
   passTotal_ = total;

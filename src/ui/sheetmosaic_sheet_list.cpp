@@ -11,7 +11,9 @@ constexpr COLORREF kDuplicateMark = RGB(255, 0, 0);
 }  // namespace
 
 // "一覧をコピー": the list in the grid's order, ready to paste into a spreadsheet.
+// Without drawings the entry is disabled; the clipboard is never emptied for nothing.
 void TForm2::N8Click() {
+  if (DwgDocs.empty()) return;
   WString text = SheetListText(DwgDocs, IndexTags().size());
   if (commandResults_.Any()) text = ListTextWithResults(text, CommandResultsInListOrder());
   forms::PutUnicodeText(Handle(), text);

@@ -12,6 +12,10 @@ namespace {
 // The window's design at 96 DPI (left, top, width, height inside the parent's client area).
 constexpr int kClientWidth = 747;
 constexpr int kClientHeight = 507;
+// The smallest client area: the three tool buttons whole (the third ends at 202) with the
+// margin left of the first, and the panel with a strip of the grid below it.
+constexpr int kMinClientWidth = 206;
+constexpr int kMinClientHeight = 52 + 40;
 constexpr forms::DesignRect kPanel1{0, 0, 747, 52};
 constexpr forms::DesignRect kSpeedButton1{4, 2, 57, 22};
 constexpr forms::DesignRect kSpeedButton2{64, 2, 86, 22};
@@ -66,6 +70,8 @@ TForm2::TForm2(SheetmosaicModule& module)
   options.caption = u"Sheetmosaic 2015/04/28";
   options.clientWidth96 = kClientWidth;
   options.clientHeight96 = kClientHeight;
+  options.minClientWidth96 = kMinClientWidth;
+  options.minClientHeight96 = kMinClientHeight;
   options.stayOnTop = true;
   Create(options);
   SetMainForm(true);
@@ -117,8 +123,12 @@ void TForm2::WireEvents() {
   DrawGrid1.OnDblClick = [this] { DrawGrid1DblClick(); };
   DrawGrid1.OnDrawCell = [this](int col, int row, const RECT& rect) { DrawGrid1DrawCell(col, row, rect); };
   DrawGrid1.OnMouseMove = [this](int x, int y) { DrawGrid1MouseMove(x, y); };
+  // The menu acts on the cell it was opened for ("再キャプチャ" reads MoveX, MoveY), also
+  // when the keyboard opened it and the pointer is elsewhere.
+  DrawGrid1.OnContextMenu = [this](int x, int y) { DrawGrid1MouseMove(x, y); };
   DrawGrid1.OnKeyDown = [this](WPARAM& key) { DrawGrid1KeyDown(key); };
   DrawGrid1.OnKeyPress = [this](char16_t key) { DrawGrid1KeyPress(key); };
+  PopupMenu1.OnPopup = [this] { PopupMenu1Popup(); };
   for (const MenuEntry& e : kPopupMenu1) {
     if (e.handler) (this->*e.item).OnClick = [this, handler = e.handler] { (this->*handler)(); };
   }
@@ -152,8 +162,14 @@ void TForm2::FormResize() {
   GetWindowRect(DrawGrid1.Handle(), &outer);
   const GridSize size = LayoutGrid(static_cast<std::int64_t>(DwgBitmaps.size()), outer.right - outer.left,
                                    DrawGrid1.DefaultColWidth(), {DrawGrid1.ColCount(), DrawGrid1.RowCount()});
+  // The selection belongs to the drawing, not to the cell: it moves with its drawing to
+  // the drawing's cell in the new layout, which is scrolled into view, and the list follows.
+  const GridCell keep =
+      CurrentCellAfterLayout({DrawGrid1.Col(), DrawGrid1.Row()}, DrawGrid1.ColCount(), size);
+  const bool moved = size.cols != DrawGrid1.ColCount();
   DrawGrid1.SetColCount(size.cols);
   DrawGrid1.SetRowCount(size.rows);
+  if (moved) DrawGrid1.SetCurrent(keep.col, keep.row);
 }
 
 void TForm2::DrawGrid1DrawCell(int ACol, int ARow, const RECT& Rect) {
@@ -172,16 +188,19 @@ void TForm2::DrawGrid1DrawCell(int ACol, int ARow, const RECT& Rect) {
       PlanCell({Rect.left, Rect.top, Rect.right, Rect.bottom}, DrawGrid1.DefaultColWidth(),
                DrawGrid1.DefaultRowHeight(), thumbnail->Width(), thumbnail->Height(), Shot.TitleHeight1,
                Shot.TitleHeight2, Shot.CmtDispFlag);
-  canvas.Draw(plan.thumbX, plan.thumbY, *thumbnail);
+  canvas.StretchDraw(plan.thumbX, plan.thumbY, plan.thumbWidth, plan.thumbHeight, *thumbnail);
   const bool current = !paintingWhole_ && ACol == DrawGrid1.Col() && ARow == DrawGrid1.Row();
   canvas.SetBrushColor(current ? kBandCurrent : notCheckedYet_.count(doc.Hnd) ? kBandNotChecked : kGray);
   // The band is outlined with whatever pen the canvas holds from the cell before.
   canvas.Rectangle(plan.band.left, plan.band.top, plan.band.right, plan.band.bottom);
   canvas.SetFontColor(kWhite);
-  canvas.TextOut(plan.nameX + CommandMarkRoom(plan.band, doc), plan.nameY, FileNamePart(doc.Name));
-  if (Shot.CmtDispFlag) canvas.TextOut(plan.commentX, plan.commentY, doc.Comment);
+  // A text too long for the band ends with "…" short of the band's end (or of its mark).
+  const bool duplicate = DuplicateSheetNumbers(DwgDocs)[static_cast<std::size_t>(n)];
+  const std::int32_t textRight = BandTextRight(plan.band, duplicate);
+  canvas.TextOutEnding(plan.nameX + CommandMarkRoom(plan.band, doc), plan.nameY, textRight, FileNamePart(doc.Name));
+  if (Shot.CmtDispFlag) canvas.TextOutEnding(plan.commentX, plan.commentY, textRight, doc.Comment);
   PaintCommandMark(plan.band, doc);
-  if (DuplicateSheetNumbers(DwgDocs)[static_cast<std::size_t>(n)]) PaintDuplicateMark(plan.band);
+  if (duplicate) PaintDuplicateMark(plan.band);
   canvas.SetPen(kGray, 1, PS_SOLID);
   canvas.SetBrushClear();
   canvas.Rectangle(Rect);
@@ -205,6 +224,12 @@ void TForm2::ComboBox1Change() {
   // Each move runs DrawGrid1Click; the second one leaves the list on item v.
   DrawGrid1.SetCol(v % cols);
   DrawGrid1.SetRow(v / cols);
+}
+
+// The menu as it is about to show: the lists and the picture need drawings to hold.
+void TForm2::PopupMenu1Popup() {
+  const bool anyDrawing = !DwgDocs.empty();
+  for (forms::MenuItem* item : {&N8, &N9, &N10}) item->SetEnabled(anyDrawing);
 }
 
 void TForm2::SpeedButton3Click() { N3Click(); }

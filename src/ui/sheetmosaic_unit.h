@@ -14,6 +14,7 @@
 #include "core/drawing_list.h"
 #include "core/form_fields.h"
 #include "core/grid_layout.h"
+#include "core/number_caption.h"
 #include "core/sheet_list_order.h"
 #include "core/shot_settings.h"
 #include "core/type_ahead.h"
@@ -82,8 +83,12 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi, public C
   void DrawGrid1KeyPress(char16_t Key);
   void ComboBox1Change() override;
   void SpeedButton1Click();
+  // F5 in the main window is "キャプチャ", Shift+F5 Shift+"キャプチャ"; true when the
+  // message was that key and is taken.
+  bool TakeCaptureKey(const MSG& msg);
   void SpeedButton2Click();
   void SpeedButton3Click();
+  void PopupMenu1Popup();
   void N2Click();
   void N16Click();
   void N3Click();
@@ -135,6 +140,8 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi, public C
 
  private:
   CaptureContext CaptureContextFor();
+  // The capture pass; `all` captures every drawing whatever the cache says.
+  void StartCapture(bool all);
   // Moves the grid's current cell to drawing p, the list following it.
   void SelectDrawing(std::int64_t p);
   void PaintDuplicateMark(const CellRect& band);
@@ -159,6 +166,10 @@ class TForm2 : public forms::Form, public FormFields, public CaptureUi, public C
   void ChooseSortMode(SheetSortMode mode);
   void ShowSortMode();
   WString CellTip(int col, int row);
+  // The attribute that the list's values were read with, for the saved list's header.
+  ListNumberCaption numberCaption_;
+  // Counts the passes that got as far as listing the drawings (a capture and a re-capture).
+  std::int32_t passesStarted_ = 0;
   // Set while the whole grid is painted into a picture: no cell is the current one.
   bool paintingWhole_ = false;
   TypeAhead typeAhead_;

@@ -247,7 +247,11 @@ class CaptureRig:
         if not foreground:
             options.append("--no-foreground")
         self.s.drv1("click", self.hwnd, *CAPTURE_BUTTON, *options)
+        return self.wait_pass(before, expected_items, timeout)
 
+    def wait_pass(self, before, expected_items, timeout=None):
+        """Waits until a pass over `expected_items` drawings, started after the first
+        `before` events of the simulator's log, is over and painted; returns its PassLog."""
         def pass_over():
             log = PassLog(self.events()[before:])
             # The pass re-activates the drawing that was active before it, after the last one.

@@ -42,9 +42,14 @@ def keys_to(caption):
     raise KeyError("no context-menu entry %r" % caption)
 
 
-def match_captions(command_caption="コマンド実行", command=False, failed=False):
+# What the entries need to act on: drawings in the grid. Without any they are grayed.
+NEED_DRAWINGS = ["一覧をコピー", "一覧を保存...", "画像で保存..."]
+
+
+def match_captions(command_caption="コマンド実行", command=False, failed=False, drawings=True):
     """The arguments of smdriver's menu-match for the whole menu ("~" grays an entry): with
-    `command` a command is set, with `failed` the last run left drawings without "OK"."""
+    `command` a command is set, with `failed` the last run left drawings without "OK", and
+    without `drawings` the grid is empty."""
     out = []
     for i, entry in enumerate(ENTRIES):
         if i == 0:
@@ -53,6 +58,8 @@ def match_captions(command_caption="コマンド実行", command=False, failed=F
             out.append(("" if command and failed else "~") + entry)
         elif isinstance(entry, tuple):
             out.append(">" + entry[0])
+        elif not drawings and entry in NEED_DRAWINGS:
+            out.append("~" + entry)
         else:
             out.append(entry)
     return out

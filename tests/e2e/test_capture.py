@@ -2,7 +2,8 @@
 every drawing, in the documented order and pauses, shows each drawing's own picture in
 its cell, sorts by the sheet numbers read from the exported DXF (Japanese ones from code
 page 932 included), re-captures one drawing from the context menu and activates a
-drawing by double-click."""
+drawing by double-click; the menu key opens the context menu for the selected cell, whose
+re-capture leaves the CAD program's active drawing as it was."""
 import os
 import sys
 import unittest
@@ -133,6 +134,38 @@ class CaptureTest(SharedSession, unittest.TestCase):
         last = self.rig.events("mdiactivate")[-1]
         self.assertEqual((last["name"], last["source"]), ("J-101.dwg", "message"))
         self.assertEqual(self.rig.combo()["cursel"], 1)
+
+    def test_6_menu_key_recaptures_the_selected_cell_and_keeps_the_active_drawing(self):
+        # After test 5, J-101 is the CAD program's active drawing.
+        self.s.poll(lambda: self.rig.active_drawing() == "J-101.dwg", timeout=30, what="J-101 to be active")
+        grid = self.rig.grid()
+        before = [self.rig.thumbnail_in_cell(p % 3, p // 3, "menu_key_before_%d" % p) for p in range(4)]
+        self.rig.control("recolor A-103.dwg")
+        # A-103 (position 0) selected by a click; the pointer then rests over A-101
+        # (position 2), where a menu that went by the pointer would act.
+        self.s.drv1("click", grid["hwnd"], 120, 94)
+        self.s.poll(lambda: self.rig.combo()["cursel"] == 0, timeout=30, what="the click to select A-103")
+        self.s.drv1("move", grid["hwnd"], 2 * 241 + 120, 94)
+        copies, activations = len(self.rig.events("copydata")), len(self.rig.events("mdiactivate"))
+        self.s.drv1("key", "--hwnd", self.rig.hwnd, "93")  # VK_APPS, the menu key
+        menu = self.s.drv1("menu-items", "--timeout-ms", context_menu.MENU_WAIT_MS)
+        self.choose_recapture_entry(menu)
+        self.s.poll(lambda: any(e["text"] == "\u0003ZOOM PRE\r" for e in self.rig.events("copydata")[copies:]),
+                    timeout=pass_bound_s(1), what="the re-capture")
+        # The drawing active before is activated again once the zoom back is done.
+        self.s.poll(lambda: len(self.rig.events("mdiactivate")) >= activations + 2, timeout=pass_bound_s(1),
+                    what="the re-activation of J-101")
+        self.rig.wait_until_idle()
+        names = [e["name"] for e in self.rig.events("mdiactivate")[activations:]]
+        self.assertEqual(names, ["A-103.dwg", "J-101.dwg"])
+        self.assertEqual(self.rig.active_drawing(), "J-101.dwg")
+        self.s.poll(lambda: self.s.drv1("foreground")["hwnd"] == self.rig.hwnd, timeout=30,
+                    what="Sheetmosaic in front after the re-capture")
+        after = [self.s.wait_still(*self.rig.thumbnail_area(p % 3, p // 3), "menu_key_after_%d" % p) for p in range(4)]
+        self.assertNotEqual(before[0], after[0])
+        for p in (1, 2, 3):
+            self.assertEqual(before[p], after[p], p)
+        self.assertEqual(self.rig.combo()["cursel"], 0)
 
 
 if __name__ == "__main__":

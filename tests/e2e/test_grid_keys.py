@@ -1,7 +1,8 @@
 """The grid by keyboard and the sheet list, end to end: Enter activates the current
 drawing, typing a sheet number or file name selects its drawing (full-width typing
 included), Home and End go to the first and last drawing, "一覧をコピー" puts the list on
-the clipboard, and the cells of two drawings that share a sheet number carry a red mark."""
+the clipboard, the cells of two drawings that share a sheet number carry a red mark, and
+the selected drawing stays selected when a resize changes the grid's column count."""
 import os
 import shutil
 import sys
@@ -126,6 +127,35 @@ class GridKeysTest(SharedSession, unittest.TestCase):
         last = self.rig.events("mdiactivate")[-1]
         self.assertEqual((last["name"], last["source"]), ("J-101.dwg", "message"))
         self.assertEqual(self.cursel(), 1)
+
+    def resize_to_columns(self, outer_width, cols):
+        self.s.drv1("resize", self.rig.hwnd, outer_width, self.height)
+        # The grid's outer width decides the columns: (width - 23) div 240.
+        self.s.poll(lambda: (self.rig.grid()["rect"]["right"] - self.rig.grid()["rect"]["left"] - 23) // 240 == cols,
+                    timeout=30, what="the resize to %d columns" % cols)
+
+    def test_7_the_selection_stays_with_its_drawing_across_a_resize(self):
+        info = self.s.drv1("window-info", self.rig.hwnd)
+        width = info["rect"]["right"] - info["rect"]["left"]
+        self.height = info["rect"]["bottom"] - info["rect"]["top"]
+        # A-101 in the last of three columns: in two columns it is the first cell of row 1;
+        # a selection kept by cell would end on J-101 after the way back.
+        self.focus_grid_on(2)
+        try:
+            self.resize_to_columns(width - 240, 2)
+            self.wait_cursel(2, "the resize to two columns")
+            x, y = self.rig.cell_origin(0, 1)
+            self.s.poll(lambda: self.s.pixels([(x + 200, y + 10)])[0] == BLUE, timeout=30,
+                        what="A-101's band (column 0, row 1 of two columns) to turn blue")
+            self.s.screenshot("two_columns")
+        finally:
+            self.resize_to_columns(width, 3)
+        self.wait_cursel(2, "the resize back to three columns")
+        count = len(self.rig.events("mdiactivate"))
+        self.s.drv1("key", "RETURN")
+        self.s.poll(lambda: len(self.rig.events("mdiactivate")) > count, timeout=30, what="the activation")
+        last = self.rig.events("mdiactivate")[-1]
+        self.assertEqual((last["name"], last["source"]), ("A-101.dwg", "message"))
 
 
 if __name__ == "__main__":

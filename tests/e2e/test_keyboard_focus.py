@@ -1,5 +1,6 @@
 """The keyboard at start: the grid, first in the window's tab order, holds the focus, so
-the arrow keys move through the thumbnails without a click into the grid first."""
+the arrow keys move through the thumbnails without a click into the grid first; F5 starts
+a capture wherever the keyboard is in the main window."""
 import os
 import sys
 import unittest
@@ -23,6 +24,22 @@ class KeyboardFocusTest(unittest.TestCase):
             # Had the drop-down list the focus, it would step one item; had nothing, none.
             s.poll(lambda: rig.combo()["cursel"] != 0, timeout=30, what="the key to move the selection")
             self.assertEqual(rig.combo()["cursel"], 3)
+
+            # F5 in the grid captures.
+            before = len(rig.events())
+            s.drv1("key", "--hwnd", rig.hwnd, "116")  # VK_F5
+            rig.wait_pass(before, 4)
+            # A click on the drop-down list takes the keyboard there (Esc closes the list it
+            # opens): Up there steps one item (in the grid it would go a row up, to item 0).
+            # F5 captures from there as well.
+            combo = [c for c in s.children(rig.hwnd) if c["class"].lower() == "combobox"][0]
+            s.drv1("click", combo["hwnd"], 20, 10)
+            s.drv1("key", "--hwnd", rig.hwnd, "ESCAPE", "UP")
+            s.poll(lambda: rig.combo()["cursel"] != 3, timeout=30, what="Up in the drop-down list")
+            self.assertEqual(rig.combo()["cursel"], 2)
+            before = len(rig.events())
+            s.drv1("key", "--hwnd", rig.hwnd, "116")
+            rig.wait_pass(before, 4)
 
 
 if __name__ == "__main__":

@@ -97,8 +97,8 @@ class MainWindowTest(SharedSession, unittest.TestCase):
         self.s.drv1("rclick", grid["hwnd"], 120, 100)
         save = os.path.join(self.s.artifacts, "context_menu")
         # N2 carries its design caption in a fresh folder, grayed as the rerun below it: no
-        # command is set.
-        result = self.s.drv1("menu-match", "--save", win_path(save), *context_menu.match_captions())
+        # command is set. With no drawing in the grid, the lists and the picture are grayed.
+        result = self.s.drv1("menu-match", "--save", win_path(save), *context_menu.match_captions(drawings=False))
         self.assertTrue(result["match"], "the context menu differs from the expected entries; compare %s-actual.bmp "
                         "with %s-expected.bmp: %r" % (save, save, result))
 

@@ -226,6 +226,12 @@ class DialogTest(SettingsCase):
             session.poll(lambda: self.text(session, edits[0]["hwnd"]) == "blk", timeout=30,
                          what="the typed text in the first field")
             self.assertTrue(session.drv1("window-info", dialog["hwnd"])["visible"])
+            # The size fields take digits only: the letters typed between them never show
+            # (the last digit shows that they were handled).
+            self.replace_text(session, edits[4], ["1", "6", "0", "A", "B", "C", "7"])  # BmpWidth
+            session.poll(lambda: self.text(session, edits[4]["hwnd"]).endswith("7"), timeout=30,
+                         what="the last typed digit in the width field")
+            self.assertEqual(self.text(session, edits[4]["hwnd"]), "1607")
             page = self.child(session, dialog, "ページ番号")
             session.drv1("click", page["hwnd"], 5, 8)
             session.drv1("click", self.child(session, dialog, "OK")["hwnd"], 10, 10)

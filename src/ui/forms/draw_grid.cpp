@@ -74,6 +74,11 @@ void DrawGrid::SetRow(int row) {
   if (row != row_) MoveCurrent(col_, row);
 }
 
+void DrawGrid::SetCurrent(int col, int row) {
+  if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) throw std::out_of_range("Grid index out of range");
+  MoveCurrent(col, row);
+}
+
 void DrawGrid::MoveCurrent(int col, int row) {
   col_ = col;
   row_ = row;
@@ -304,9 +309,14 @@ LRESULT DrawGrid::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       // The first click of the pair already moved the current cell.
       OnDblClick();
       return 0;
-    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
       ::SetFocus(Handle());
-      return 0;  // the current cell stays; WM_CONTEXTMENU follows the release
+      // As in the lists of Windows, the cell under the pointer becomes the current one, so
+      // the menu that follows the release acts on the cell it shows as selected.
+      int col, row;
+      if (MouseToCell(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), col, row)) MoveCurrent(col, row);
+      return 0;
+    }
     case WM_MOUSEMOVE:
       MoveTipArea(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
@@ -325,14 +335,39 @@ LRESULT DrawGrid::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CONTEXTMENU: {
       if (!popup_) break;
       POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-      if (at.x == -1 && at.y == -1) {  // from the keyboard: at the current cell
+      POINT inGrid = at;
+      if (at.x == -1 && at.y == -1) {  // from the keyboard (menu key, Shift+F10): the current cell
+        ScrollTo(ScrollIntoView(col_, leftCol_, colCount_, VisibleCols()),
+                 ScrollIntoView(row_, topRow_, rowCount_, VisibleRows()));
         const RECT cell = CellRect(col_, row_);
-        at = {cell.left, cell.top};
+        inGrid = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+        at = inGrid;
         ClientToScreen(Handle(), &at);
+      } else {
+        ScreenToClient(Handle(), &inGrid);
       }
+      OnContextMenu(inGrid.x, inGrid.y);
       popup_->Popup(at.x, at.y, Handle());
       return 0;
     }
+    case WM_KEYUP:
+      // The menu key opens the context menu at the current cell. Taken here rather than left
+      // to the default handling, which not every system turns into WM_CONTEXTMENU.
+      if (wp == VK_APPS) {
+        SendMessageW(Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), MAKELPARAM(-1, -1));
+        return 0;
+      }
+      break;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      // Shift+F10 does the same, once: both halves are kept from the default handling, which
+      // would start the window menu's loop (or open a second context menu).
+      if (wp == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+        if (msg == WM_SYSKEYDOWN)
+          SendMessageW(Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), MAKELPARAM(-1, -1));
+        return 0;
+      }
+      break;
     case WM_KEYDOWN: {
       OnKeyDown(wp);
       if (wp == 0) return 0;

@@ -41,6 +41,9 @@ class DrawGrid : public Window {
   int Row() const { return row_; }
   void SetCol(int col);
   void SetRow(int row);
+  // Both at once, with no stop on the way; runs OnClick and scrolls into view even when
+  // the cell stays the same (its position in the list may have changed with the counts).
+  void SetCurrent(int col, int row);
 
   int LeftCol() const { return leftCol_; }
   int TopRow() const { return topRow_; }
@@ -60,6 +63,9 @@ class DrawGrid : public Window {
   Event<> OnDblClick;
   Event<int, int, const RECT&> OnDrawCell;  // column, row, cell rectangle
   Event<int, int> OnMouseMove;              // client x, y
+  // The context menu is about to open for the client point x, y: where the right-click
+  // was, or the middle of the current cell when the keyboard opened it.
+  Event<int, int> OnContextMenu;
   // A key pressed while the grid has the focus, before the grid moves its current cell;
   // a handler that sets the key to 0 takes it over.
   Event<WPARAM&> OnKeyDown;
