@@ -29,14 +29,16 @@ class KeyboardFocusTest(unittest.TestCase):
             before = len(rig.events())
             s.drv1("key", "--hwnd", rig.hwnd, "116")  # VK_F5
             rig.wait_pass(before, 4)
+            # The pass ends on the drawing active in the CAD program: A-103 again.
+            self.assertEqual(rig.combo()["cursel"], 0)
             # A click on the drop-down list takes the keyboard there (Esc closes the list it
-            # opens): Up there steps one item (in the grid it would go a row up, to item 0).
+            # opens): Down there steps one item (in the grid it would go a row down, to item 3).
             # F5 captures from there as well.
             combo = [c for c in s.children(rig.hwnd) if c["class"].lower() == "combobox"][0]
             s.drv1("click", combo["hwnd"], 20, 10)
-            s.drv1("key", "--hwnd", rig.hwnd, "ESCAPE", "UP")
-            s.poll(lambda: rig.combo()["cursel"] != 3, timeout=30, what="Up in the drop-down list")
-            self.assertEqual(rig.combo()["cursel"], 2)
+            s.drv1("key", "--hwnd", rig.hwnd, "ESCAPE", "DOWN")
+            s.poll(lambda: rig.combo()["cursel"] != 0, timeout=30, what="Down in the drop-down list")
+            self.assertEqual(rig.combo()["cursel"], 1)
             before = len(rig.events())
             s.drv1("key", "--hwnd", rig.hwnd, "116")
             rig.wait_pass(before, 4)

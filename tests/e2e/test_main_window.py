@@ -110,6 +110,18 @@ class MainWindowTest(SharedSession, unittest.TestCase):
         self.assertGreater(grown["client_height"], 800)
         self.assert_two_by_two_white("grid_after_resize")
 
+    def test_f_the_window_does_not_shrink_past_its_tool_buttons(self):
+        hwnd = self.main["hwnd"]
+        self.s.drv1("resize", hwnd, 60, 60)
+        small = self.s.poll(lambda: self.s.drv1("window-info", hwnd)["client_width"] < 700 and
+                                  self.s.drv1("window-info", hwnd), timeout=10, what="the resize")
+        # The third button ("設定") ends 202 pixels from the left; 4 more keep a margin.
+        self.assertEqual(small["client_width"], 206)
+        self.assertGreater(small["client_height"], 52)
+        button = self.s.child_at(hwnd, 156, -1, 46, 22)
+        self.assertIsNotNone(button)
+        self.assertLessEqual(button["rect"]["right"], small["client"]["right"])
+
 
 class CloseTest(unittest.TestCase):
     """WM_CLOSE, as the window's close box sends it, on a fresh start."""
