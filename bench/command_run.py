@@ -28,6 +28,14 @@ Runs the real Sheetmosaic.exe and cadsim.exe under Wine on an Xvfb display of it
 (build them first: scripts/build). Not part of the test run.
 
     python3 bench/command_run.py [ja] [en] [esc]     (default: all three)
+
+One run on a shared two-core machine (load average about 3 to 5):
+
+    sim      N   wall ms   busy ms   wait ms   ratio  results, loads
+    ja      20     18493      4000     12000    1.16  done, 20 loads (20 ok)
+    en      20     19025      4000     12000    1.19  done, 20 loads (20 ok)
+    esc   busy 3000 ms: Esc to the caption between 856 and 1707 ms; command's end to the run's
+          last message 94 ms; commands sent 1 of 20
 """
 import os
 import sys
