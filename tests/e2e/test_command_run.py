@@ -10,72 +10,20 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Session, main, win_path  # noqa: E402
-from capture_support import CaptureRig, pass_bound_s  # noqa: E402
+from command_run_support import COMMAND_BUTTON, WS_DISABLED, CommandRunCase  # noqa: E402
 import context_menu  # noqa: E402
 
-SHEETS = ["A-101.dxf", "A-102.dxf", "A-103.dxf"]
-COMMAND_BUTTON = (100, 12)  # client point of the second tool button
-BOX_TITLE = "Sheetmosaic"
-WS_DISABLED = 0x08000000
 
-# RENUM edits the drawing it runs in; FAIL prints a LISP error.
-LISP = """;; cadsim-command RENUM edit
+class Case(CommandRunCase, unittest.TestCase):
+    # RENUM edits the drawing it runs in; FAIL prints a LISP error.
+    LISP = """;; cadsim-command RENUM edit
 ;; cadsim-command RENUM busy 300
 ;; cadsim-command FAIL error bad argument type: numberp: nil
 (defun c:renum () (princ))
 """
 
 
-def ini_for(lisp, command, name=""):
-    return "[Vorn]\r\nLispFileName=%s\r\nLispCommand=%s\r\nLispCmdName=%s\r\n" % (win_path(lisp), command, name)
-
-
-class CommandRunCase(unittest.TestCase):
-    def start(self, s, command, name=""):
-        lisp = os.path.join(s.artifacts, "番号 振り.lsp")
-        with open(lisp, "w", encoding="utf-8") as f:
-            f.write(LISP)
-        self.lisp = lisp
-        rig = CaptureRig(s, SHEETS, cad_options=("--busy-blocks",), ini=ini_for(lisp, command, name))
-        rig.capture(len(SHEETS))
-        return rig
-
-    def button(self, s, rig):
-        button = s.child_at(rig.hwnd, 64, 2, 86, 22)
-        self.assertIsNotNone(button, "no second tool button")
-        return button
-
-    def grid_order(self, rig):
-        return [i["text"].split(":", 1)[1] for i in rig.combo()["items"]]
-
-    def answer_box(self, s, expected_text, button="OK"):
-        box = s.wait_window(title=BOX_TITLE, timeout_ms=60000)
-        texts = [c["title"] for c in s.children(box["hwnd"])]
-        self.assertIn(expected_text, texts)
-        ok = next(c for c in s.children(box["hwnd"]) if c["class"].lower() == "button" and c["title"] == button)
-        s.drv1("click", ok["hwnd"], 5, 5)
-        s.drv1("wait-gone", box["hwnd"], "--timeout-ms", 20000)
-
-    def wait_run_over(self, s, rig, caption, ends, before):
-        """Until `ends` commands have ended after event `before`, and the button reads its caption."""
-        s.poll(lambda: len([e for e in rig.events()[before:] if e.get("event") == "command_end"]) >= ends,
-               timeout=pass_bound_s(len(SHEETS)) + 60, what="%d commands to end" % ends)
-        button = self.button(s, rig)
-        s.poll(lambda: s.drv1("window-text", button["hwnd"])["text"] == caption, timeout=60,
-               what="the command button to read %r again" % caption)
-        rig.wait_until_idle()
-
-    def sent_texts(self, rig, before):
-        return [e["text"] for e in rig.events()[before:] if e.get("event") == "copydata" and e.get("dwData") == 1]
-
-    def copied_list(self, s, rig):
-        before = s.drv1("clipboard")
-        context_menu.choose(s, rig.grid()["hwnd"], "一覧をコピー")
-        s.poll(lambda: s.drv1("clipboard") != before, timeout=30, what="the copied list")
-        return s.drv1("clipboard")["text"]
-
-
-class RunOverEveryDrawingTest(CommandRunCase):
+class RunOverEveryDrawingTest(Case):
     def test_every_drawing_in_grid_order_then_the_cad_program_as_it_was(self):
         with Session("command_run_all") as s:
             rig = self.start(s, "RENUM", "番号振り")
@@ -84,7 +32,7 @@ class RunOverEveryDrawingTest(CommandRunCase):
             before = len(rig.events())
             s.drv1("click", rig.hwnd, *COMMAND_BUTTON)
             self.answer_box(s, "\"番号振り\" を 3 個の図面で実行しますか？")
-            self.wait_run_over(s, rig, "番号振り", len(SHEETS), before)
+            self.wait_run_over(s, rig, "番号振り", len(self.SHEETS), before)
             s.screenshot("after_run")
 
             loads = [e["name"] for e in rig.events("lisp_load")]
@@ -104,7 +52,7 @@ class RunOverEveryDrawingTest(CommandRunCase):
             self.assertTrue(all(line.endswith("\tOK") for line in listed if line), listed)
 
 
-class FailedDrawingsTest(CommandRunCase):
+class FailedDrawingsTest(Case):
     def test_an_error_is_the_result_and_the_rerun_takes_only_the_failed(self):
         with Session("command_run_failed") as s:
             rig = self.start(s, "FAIL")
@@ -112,7 +60,7 @@ class FailedDrawingsTest(CommandRunCase):
             before = len(rig.events())
             s.drv1("click", rig.hwnd, *COMMAND_BUTTON)
             self.answer_box(s, "\"FAIL\" を 3 個の図面で実行しますか？")
-            self.wait_run_over(s, rig, "連続コマンド", len(SHEETS), before)
+            self.wait_run_over(s, rig, "連続コマンド", len(self.SHEETS), before)
             self.assertEqual([e["result"] for e in rig.events("command_end")], ["error"] * 3)
             listed = [line for line in self.copied_list(s, rig).split("\r\n") if line]
             self.assertTrue(all(line.endswith("\t; エラー: bad argument type: numberp: nil") for line in listed), listed)
@@ -121,7 +69,7 @@ class FailedDrawingsTest(CommandRunCase):
             before = len(rig.events())
             context_menu.choose(s, rig.grid()["hwnd"], "失敗した図面で再実行")
             self.answer_box(s, "\"FAIL\" を 3 個の図面で実行しますか？")
-            self.wait_run_over(s, rig, "連続コマンド", len(SHEETS), before)
+            self.wait_run_over(s, rig, "連続コマンド", len(self.SHEETS), before)
             self.assertEqual([e["name"] for e in rig.events()[before:] if e.get("event") == "command_run"], order)
 
             # "コマンド実行" on the first cell: that drawing only, without a question.
@@ -131,7 +79,7 @@ class FailedDrawingsTest(CommandRunCase):
             self.assertEqual([e["name"] for e in rig.events()[before:] if e.get("event") == "command_run"], order[:1])
 
 
-class NoCommandTest(CommandRunCase):
+class NoCommandTest(Case):
     def test_the_button_is_disabled_and_sends_nothing(self):
         with Session("command_run_none") as s:
             rig = self.start(s, "")
