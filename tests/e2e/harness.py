@@ -442,6 +442,18 @@ class Session:
             raise AssertionError("%s; it holds %r" % (e, last)) from None
         return last
 
+    def wait_for_tooltip(self, what, timeout=30):
+        """The text of the first tooltip window that shows one (comctl32 tooltips answer
+        WM_GETTEXT from another process), once there is one."""
+        def shown():
+            for w in self.drv("list-windows"):
+                if w["class"].lower() == "tooltips_class32":
+                    text = self.drv1("window-text", w["hwnd"])["text"]
+                    if text:
+                        return text
+            return None
+        return self.poll(shown, timeout=timeout, what=what)
+
     def click_close_box(self, hwnd):
         """Clicks the close box of a top-level window, as a user does: the click takes its
         turn behind the input before it (a posted WM_CLOSE would overtake that)."""

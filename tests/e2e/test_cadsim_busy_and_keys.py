@@ -10,39 +10,14 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import DriverError, Session, main, win_path  # noqa: E402
+import cadsim_alone  # noqa: E402
+from harness import DriverError, Session, main  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SAMPLES = os.path.join(HERE, "..", "..", "tools", "cadsim", "samples")
 VK_ESCAPE = 0x1B
 ZOOM_PROMPT_END = "<リアルタイム>: "
 
 
-class Simulator:
-    def __init__(self, session, *options):
-        self.s = session
-        self.log = os.path.join(session.artifacts, "cadsim-%d.jsonl" % len(session.programs))
-        session.start(session.require("cadsim.exe"), "--log", win_path(self.log), "--show-text-window", *options,
-                      win_path(os.path.join(SAMPLES, "A-101.dxf")))
-        self.ready = session.poll(lambda: self.first("ready"), timeout=120, what="the simulator's ready event")
-        self.frame = self.ready["frame"]
-
-    def events(self, kind=None):
-        return [e for e in self.s.read_json_lines(self.log) if kind is None or e.get("event") == kind]
-
-    def first(self, kind):
-        found = self.events(kind)
-        return found[0] if found else None
-
-    def wait_for(self, kind, after=0, count=1, timeout=60):
-        """The first `count` events of a kind logged after the first `after` events."""
-        return self.s.poll(lambda: len([e for e in self.events()[after:] if e.get("event") == kind]) >= count and
-                           [e for e in self.events()[after:] if e.get("event") == kind],
-                           timeout=timeout, what="%d %s event(s) in the simulator's log" % (count, kind))
-
-    def history(self):
-        return self.s.drv1("window-text", self.ready["history"])["text"]
-
+class Simulator(cadsim_alone.Simulator):
     def background_send(self, text, timeout_ms):
         """A command sent by another program that waits for its answer (send-copydata)."""
         return subprocess.Popen(["wine", self.s.exe("smdriver.exe"), "send-copydata", str(self.frame), "1", text,

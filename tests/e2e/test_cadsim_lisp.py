@@ -8,10 +8,9 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import DriverError, Session, main, win_path  # noqa: E402
+import cadsim_alone  # noqa: E402
+from harness import DriverError, Session, SharedSession, main, win_path  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SAMPLES = os.path.join(HERE, "..", "..", "tools", "cadsim", "samples")
 WS_DISABLED = 0x08000000
 BUSY_MS = 6000  # past the 5 s after which the system takes a blocked program for hung
 STEPS_MS = 5000  # 20 steps: long enough to see two of them under load
@@ -28,55 +27,15 @@ LISP = """; test commands of the simulator (one action per line, run in order)
 """ % (BUSY_MS, STEPS_MS)
 
 
-class Simulator:
+class Simulator(cadsim_alone.Simulator):
     def __init__(self, session, *options):
-        self.s = session
-        self.log = os.path.join(session.artifacts, "cadsim-%d.jsonl" % len(session.programs))
-        session.start(session.require("cadsim.exe"), "--log", win_path(self.log), "--show-text-window", *options,
-                      win_path(os.path.join(SAMPLES, "A-101.dxf")), win_path(os.path.join(SAMPLES, "A-102.dxf")))
-        self.ready = session.poll(lambda: self.first("ready"), timeout=120, what="the simulator's ready event")
-        self.frame = self.ready["frame"]
-
-    def events(self, kind=None):
-        return [e for e in self.s.read_json_lines(self.log) if kind is None or e.get("event") == kind]
-
-    def first(self, kind):
-        found = self.events(kind)
-        return found[0] if found else None
-
-    def wait_for(self, kind, after=0, timeout=60):
-        """The first event of a kind logged after the first `after` events."""
-        def found():
-            later = [e for e in self.events()[after:] if e.get("event") == kind]
-            return later[0] if later else None
-        return self.s.poll(found, timeout=timeout, what="a %s event in the simulator's log" % kind)
-
-    def type(self, text):
-        """Sends text as a program does; returns the number of events before it."""
-        before = len(self.events())
-        self.s.drv1("send-copydata", self.frame, 1, text, "--timeout-ms", 10000)
-        return before
-
-    def control(self, text):
-        self.s.drv1("send-copydata", self.frame, 2, text, "--timeout-ms", 10000)
-
-    def history(self):
-        return self.s.drv1("window-text", self.ready["history"])["text"]
-
-    def last_lines(self, n):
-        return self.history().split("\r\n")[-n:]
-
-    def prompt(self):
-        return self.s.drv1("window-text", self.ready["prompt"])["text"]
-
-    def wait_prompt(self, check, what):
-        return self.s.poll(lambda: check(self.prompt()), what=what)
+        super().__init__(session, *options, samples=("A-101.dxf", "A-102.dxf"))
 
     def run(self, command, timeout=60):
         """Types a test command and waits for its end; returns (command_run, command_end)."""
         before = self.type(command + " ")
-        started = self.wait_for("command_run", after=before, timeout=timeout)
-        ended = self.wait_for("command_end", after=before, timeout=timeout)
+        started = self.next_event("command_run", after=before, timeout=timeout)
+        ended = self.next_event("command_end", after=before, timeout=timeout)
         return started, ended
 
 
@@ -95,7 +54,7 @@ class LoadAndUnknownTest(unittest.TestCase):
             cad = Simulator(s, "--active", "0")
             path = write_lisp(s)
             before = cad.type('(load "%s") ' % path)
-            loaded = cad.wait_for("lisp_load", after=before)
+            loaded = cad.next_event("lisp_load", after=before)
             self.assertEqual((loaded["name"], loaded["path"], loaded["ok"]), ("A-101.dwg", path, True))
             cad.wait_prompt(lambda p: p == "コマンド: ", "the idle prompt after the load")
             self.assertEqual(cad.last_lines(2), ['コマンド: (load "%s")' % path, "C:QUICK"])
@@ -103,7 +62,7 @@ class LoadAndUnknownTest(unittest.TestCase):
             # A file that does not exist: the load error, nothing defined.
             missing = path.replace("renum.lsp", "none")
             before = cad.type('(load "%s") ' % missing)
-            failed = cad.wait_for("lisp_load", after=before)
+            failed = cad.next_event("lisp_load", after=before)
             self.assertEqual((failed["path"], failed["ok"]), (missing + ".lsp", False))
             cad.wait_prompt(lambda p: p == "コマンド: ", "the idle prompt after the failed load")
             self.assertEqual(cad.last_lines(1), ['; エラー: LOAD に失敗しました: "%s"' % missing])
@@ -111,13 +70,13 @@ class LoadAndUnknownTest(unittest.TestCase):
             # A file over 1 MiB is refused unread, as a missing one is.
             big = write_lisp(s, "big.lsp", LISP.replace("QUICK", "BIG") + ";" * (1 << 20) + "\n")
             before = cad.type('(load "%s") ' % big)
-            self.assertFalse(cad.wait_for("lisp_load", after=before)["ok"])
+            self.assertFalse(cad.next_event("lisp_load", after=before)["ok"])
             cad.wait_prompt(lambda p: p == "コマンド: ", "the idle prompt after the refused load")
             self.assertEqual(cad.last_lines(1), ['; エラー: LOAD に失敗しました: "%s"' % big])
 
             # Drawing A-102 knows nothing of the file loaded into A-101.
             cad.control("activate 1")
-            cad.wait_for("mdiactivate", after=before)
+            cad.next_event("mdiactivate", after=before)
             before = cad.type("QUICK (c:quick) ")
             s.poll(lambda: len([e for e in cad.events("input")[-2:] if e["text"] in ("QUICK", "(c:quick)")]) == 2,
                    what="both inputs taken")
@@ -137,31 +96,23 @@ class LoadAndUnknownTest(unittest.TestCase):
             cad = Simulator(s, "--text-window", "en")
             missing = write_lisp(s).replace("renum.lsp", "none.lsp")
             before = cad.type('(load "%s") FOO ' % missing)
-            cad.wait_for("lisp_load", after=before)
+            cad.next_event("lisp_load", after=before)
             s.poll(lambda: cad.history().endswith('Unknown command "FOO".  Press F1 for help.'),
                    what="the unknown-command message")
             self.assertEqual(cad.last_lines(4)[:2], ['Command: (load "%s")' % missing,
                                                      '; error: LOAD failed: "%s"' % missing])
 
 
-class ActionsTest(unittest.TestCase):
+class ActionsTest(SharedSession, unittest.TestCase):
     """One simulator without --busy-blocks: the busy action blocks all the same."""
+    SESSION_NAME = "cadsim_lisp_actions"
 
     @classmethod
-    def setUpClass(cls):
-        cls.s = Session("cadsim_lisp_actions").__enter__()
-        try:
-            cls.cad = Simulator(cls.s, "--active", "0")
-            path = write_lisp(cls.s)
-            before = cls.cad.type('(load "%s") ' % path)
-            assert cls.cad.wait_for("lisp_load", after=before)["ok"]
-        except BaseException:
-            cls.s.__exit__(*sys.exc_info())
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.s.__exit__(None, None, None)
+    def set_up_session(cls):
+        cls.cad = Simulator(cls.s, "--active", "0")
+        path = write_lisp(cls.s)
+        before = cls.cad.type('(load "%s") ' % path)
+        assert cls.cad.next_event("lisp_load", after=before)["ok"]
 
     def setUp(self):
         self.cad.wait_prompt(lambda p: p == "コマンド: ", "the idle prompt before the case")
@@ -169,12 +120,12 @@ class ActionsTest(unittest.TestCase):
     def test_busy_blocks_the_thread_until_it_is_over(self):
         s, cad = self.s, self.cad
         before = cad.type("LONG ")  # answered at once: the sender is not held
-        blocked = cad.wait_for("blocked", after=before)
+        blocked = cad.next_event("blocked", after=before)
         with self.assertRaises(DriverError):
             s.drv1("ping", cad.frame, "--timeout-ms", 1000)
         self.assertTrue(s.poll(lambda: s.drv1("hung", cad.frame)["hung"], timeout=BUSY_MS / 1000 + 30, interval=0.5,
                                what="the system to take the simulator for hung"))
-        ended = cad.wait_for("command_end", after=before, timeout=BUSY_MS / 1000 + 60)
+        ended = cad.next_event("command_end", after=before, timeout=BUSY_MS / 1000 + 60)
         self.assertEqual(ended["result"], "done")
         self.assertGreaterEqual(ended["t"] - blocked["t"], BUSY_MS - 50)
         s.ping(cad.frame, 10000)
@@ -185,14 +136,14 @@ class ActionsTest(unittest.TestCase):
         first = cad.wait_prompt(lambda p: p.startswith("処理中 ") and p.endswith("/20") and p, "the step prompt")
         s.ping(cad.frame, 2000)  # not blocked
         cad.wait_prompt(lambda p: p.startswith("処理中 ") and p != first, "a later step")
-        ended = cad.wait_for("command_end", after=before)
+        ended = cad.next_event("command_end", after=before)
         self.assertEqual(ended["result"], "done")
         self.assertEqual([e for e in cad.events()[before:] if e["event"] == "blocked"], [])
 
         before = cad.type("STEP ")
         cad.wait_prompt(lambda p: p.startswith("処理中 "), "the step prompt")
         cad.type("\x1b")
-        ended = cad.wait_for("command_end", after=before)
+        ended = cad.next_event("command_end", after=before)
         self.assertEqual(ended["result"], "cancelled")
         self.assertRegex(cad.last_lines(1)[0], r"^処理中 \d+/20\*キャンセル\*$")
 
@@ -206,18 +157,18 @@ class ActionsTest(unittest.TestCase):
         cad.wait_prompt(lambda p: p == "番号を入力: ", "the input prompt")
         self.assertEqual([e for e in cad.events()[before:] if e["event"] == "command_end"], [])  # still asking
         cad.type("\003")
-        ended = cad.wait_for("command_end", after=before)
+        ended = cad.next_event("command_end", after=before)
         self.assertEqual(ended["result"], "cancelled")
         self.assertEqual(cad.last_lines(1), ["番号を入力: *キャンセル*"])
 
         before = cad.type("ASK 12 ")
-        self.assertEqual(cad.wait_for("command_end", after=before)["result"], "done")
+        self.assertEqual(cad.next_event("command_end", after=before)["result"], "done")
 
     def test_dialog_is_modal_and_closes_by_control_or_enter(self):
         s, cad = self.s, self.cad
         for close in ("control", "enter"):
             before = cad.type("WARN ")
-            opened = cad.wait_for("dialog_open", after=before)
+            opened = cad.next_event("dialog_open", after=before)
             self.assertEqual(opened["title"], "セキュリティ 警告")
             info = s.drv1("window-info", opened["hwnd"])
             self.assertEqual(info["owner"], cad.frame)
@@ -228,9 +179,9 @@ class ActionsTest(unittest.TestCase):
             else:
                 s.drv1("foreground", opened["hwnd"])
                 s.drv1("key", "--hwnd", opened["hwnd"], "RETURN")
-            closed = cad.wait_for("dialog_close", after=before)
+            closed = cad.next_event("dialog_close", after=before)
             self.assertEqual(closed["hwnd"], opened["hwnd"])
-            ended = cad.wait_for("command_end", after=before)
+            ended = cad.next_event("command_end", after=before)
             self.assertEqual(ended["result"], "done")
             self.assertFalse(s.drv1("window-info", cad.frame)["style"] & WS_DISABLED)
             # The edit after the dialog ran once it was closed.

@@ -92,15 +92,7 @@ class DrawingIndexTest(SharedSession, unittest.TestCase):
         self.s.drv1("move", self.grid["hwnd"], 2 * PITCH_X + 120, 100)
         self.s.drv1("move", self.grid["hwnd"], 2 * PITCH_X + 121, 101)
 
-        def tip():
-            for w in self.s.drv("list-windows"):
-                if w["class"].lower() == "tooltips_class32":
-                    text = self.s.drv1("window-text", w["hwnd"])["text"]
-                    if text:
-                        return text
-            return None
-
-        text = self.s.poll(tip, timeout=30, what="the tooltip over A-101")
+        text = self.s.wait_for_tooltip("the tooltip over A-101")
         self.s.screenshot("tooltip")
         self.assertEqual(text, "A-101.dwg\r\nA-101\r\nZTITLE: SITE PLAN\r\nZITEM9: 9")
 

@@ -61,15 +61,7 @@ class TitleTextTest(SharedSession, unittest.TestCase):
         self.s.drv1("move", grid["hwnd"], 120, 100)
         self.s.drv1("move", grid["hwnd"], 121, 101)
 
-        def tip():
-            for w in self.s.drv("list-windows"):
-                if w["class"].lower() == "tooltips_class32":
-                    text = self.s.drv1("window-text", w["hwnd"])["text"]
-                    if text:
-                        return text
-            return None
-
-        text = self.s.poll(tip, timeout=30, what="the tooltip over K-101")
+        text = self.s.wait_for_tooltip("the tooltip over K-101")
         self.s.screenshot("tooltip")
         self.assertEqual(text, "K-101.dwg\r\nA-101\r\nztitle: %s\r\nzitem9: %s" % (TITLE, FORMULA))
 
