@@ -454,6 +454,12 @@ class Session:
             return None
         return self.poll(shown, timeout=timeout, what=what)
 
+    def wait_no_tooltip(self, what, timeout=30):
+        """Waits until no tooltip window is visible (one left over a cell would be in a
+        picture of the screen)."""
+        self.poll(lambda: not any(w["class"].lower() == "tooltips_class32" for w in self.drv("list-windows")),
+                  timeout=timeout, what=what)
+
     def click_close_box(self, hwnd):
         """Clicks the close box of a top-level window, as a user does: the click takes its
         turn behind the input before it (a posted WM_CLOSE would overtake that)."""

@@ -135,10 +135,17 @@ class CaptureTest(SharedSession, unittest.TestCase):
         self.assertEqual((last["name"], last["source"]), ("J-101.dwg", "message"))
         self.assertEqual(self.rig.combo()["cursel"], 1)
 
+    def pointer_off_the_grid(self, grid):
+        self.s.drv1("move", grid["hwnd"], 5 * 241, 5)
+        self.s.wait_no_tooltip("no tooltip once the pointer is off the grid")
+
     def test_6_menu_key_recaptures_the_selected_cell_and_keeps_the_active_drawing(self):
         # After test 5, J-101 is the CAD program's active drawing.
         self.s.poll(lambda: self.rig.active_drawing() == "J-101.dwg", timeout=30, what="J-101 to be active")
         grid = self.rig.grid()
+        # The pointer left over a cell by the tests before shows that cell's tooltip, which
+        # a picture of the cells would hold: it goes off the grid first.
+        self.pointer_off_the_grid(grid)
         before = [self.rig.thumbnail_in_cell(p % 3, p // 3, "menu_key_before_%d" % p) for p in range(4)]
         self.rig.control("recolor A-103.dwg")
         # A-103 (position 0) selected by a click; the pointer then rests over A-101
@@ -161,6 +168,7 @@ class CaptureTest(SharedSession, unittest.TestCase):
         self.assertEqual(self.rig.active_drawing(), "J-101.dwg")
         self.s.poll(lambda: self.s.drv1("foreground")["hwnd"] == self.rig.hwnd, timeout=30,
                     what="Sheetmosaic in front after the re-capture")
+        self.pointer_off_the_grid(grid)  # put back over the selected cell by the re-capture
         after = [self.s.wait_still(*self.rig.thumbnail_area(p % 3, p // 3), "menu_key_after_%d" % p) for p in range(4)]
         self.assertNotEqual(before[0], after[0])
         for p in (1, 2, 3):

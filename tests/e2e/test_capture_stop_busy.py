@@ -208,6 +208,8 @@ class RecaptureAfterStopTest(unittest.TestCase):
             x, y = rig.cell_origin(col, row)
             self.assertEqual(s.pixels([(x + 120, y + 94)])[0], WHITE)
             grid = rig.grid()
+            active = rig.active_drawing()
+            self.assertNotEqual(active, "A-201.dwg")
             before = len(rig.events())
             context_menu.choose(s, grid["hwnd"], "再キャプチャ", col * 241 + 120, row * 189 + 94)
             # The button reads "キャプチャ" before the re-capture starts too: its zoom back in
@@ -220,7 +222,10 @@ class RecaptureAfterStopTest(unittest.TestCase):
             s.screenshot("after_recapture")
             # Its sheet number stays as the stopped pass left it (none), the list unchanged.
             self.assertEqual([i["text"] for i in rig.combo()["items"]], items)
-            self.assertEqual(rig.active_drawing(), "A-201.dwg")
+            # The re-capture activated A-201 for its grab, then the drawing active before it.
+            activated = [e["name"] for e in rig.events()[before:] if e.get("event") == "mdiactivate"]
+            self.assertEqual(activated, ["A-201.dwg", active])
+            self.assertEqual(rig.active_drawing(), active)
 
 
 if __name__ == "__main__":
