@@ -83,13 +83,26 @@ WString AcadLink::GetCtlText(Hwnd ctl) {
   return text;
 }
 
-WString AcadLink::ReadCmdLine() {
+bool AcadLink::HoldsAcadWnd() {
+  return windows_.IsWindow(AcadWnd) && windows_.ProcessIdOf(AcadWnd) == AcadProcessId;
+}
+
+void AcadLink::HoldTextWnd() {
+  if (HoldsAcadWnd() && windows_.IsWindow(AcadTextWnd) &&
+      windows_.ProcessIdOf(AcadTextWnd) == AcadProcessId && windows_.IsWindow(CmdLineCtl) &&
+      windows_.IsWindow(HistoryCtl)) {
+    return;
+  }
   FindAcadTextWnd();
+}
+
+WString AcadLink::ReadCmdLine() {
+  HoldTextWnd();
   return GetCtlText(CmdLineCtl);
 }
 
 WString AcadLink::ReadHistory() {
-  FindAcadTextWnd();
+  HoldTextWnd();
   return GetCtlText(HistoryCtl);
 }
 
@@ -99,7 +112,7 @@ bool AcadLink::SendCommand(WStringView cmdText, StopCheck& stop) {
 }
 
 bool AcadLink::SendTypedAhead(WStringView cmdText) {
-  FindAcadWnd();
+  if (!HoldsAcadWnd()) FindAcadWnd();
   if (!windows_.IsWindow(AcadWnd)) return false;
   // The send buffer holds 511 units and the terminator; a longer text is refused whole
   // rather than cut, since a cut command would do something else in the CAD program.

@@ -1,7 +1,10 @@
 #pragma once
 // The link to the running CAD program: the window locator, the command channel and the
 // system-variable query. The handles are the program's module-wide state for the CAD
-// program; each lookup enumerates afresh and only a match changes its handle.
+// program; each lookup enumerates afresh and only a match changes its handle. A read of the
+// command line or the history and a send keep the handles they have while those windows live
+// in the CAD program's process (the captions change with the active drawing, the handles do
+// not): under Wine each enumeration asks the server for every window's text and class.
 #include <cstdint>
 
 #include "core/text.h"
@@ -61,6 +64,11 @@ class AcadLink {
   void UsePacer(Pacer* pacer) { pacer_ = pacer ? pacer : &fixed_; }
 
  private:
+  // The main window found last is alive and still the CAD program's.
+  bool HoldsAcadWnd();
+  // Looks the text window and its controls up again only when one of them is gone.
+  void HoldTextWnd();
+
   WindowServices& windows_;
   Clock& clock_;
   FixedPacer fixed_{clock_};

@@ -101,6 +101,7 @@ void FakeWindows::Destroy(Hwnd wnd) {
 }
 
 void FakeWindows::EnumTopLevel(const std::function<bool(Hwnd)>& visit) {
+  ++topLevelWalks;
   for (Hwnd h : std::vector<Hwnd>(topLevel_)) {
     if (!visit(h)) return;
   }

@@ -111,6 +111,9 @@ class FakeWindows final : public WindowServices {
   std::function<void(Hwnd target, const WString& text)> onCopyData;
   std::function<void(Hwnd client, Hwnd child)> onMdiActivate;
   std::function<bool(WStringView, WStringView)> localeEquals;  // default: ordinal
+  // Walks over the top-level windows so far: under Wine each one asks the server for every
+  // window's text and class, so the tests hold a pass to a few.
+  int topLevelWalks = 0;
 
   void EnumTopLevel(const std::function<bool(Hwnd)>& visit) override;
   void EnumDescendants(Hwnd parent, const std::function<bool(Hwnd)>& visit) override;

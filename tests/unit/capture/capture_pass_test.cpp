@@ -367,5 +367,28 @@ TEST_F(CapturePassTest, CaptureThatRunsSaysNothingOfAFailedStart) {
   EXPECT_THAT(sys.log.Filter({"pass start"}), SizeIs(2));
 }
 
+// Under Wine every walk over the top-level windows asks the server for each window's text and
+// class, time that adds to every pause. The CAD program's windows keep their handles while it
+// runs (the captions change with the active drawing), so a pass looks them up once and not for
+// each read of the command line or the history, nor for each command sent.
+TEST(CapturePassLookups, ADrawingCostsAtMostTheLookupOfItsActivation) {
+  for (const bool english : {false, true}) {
+    for (const bool synced : {false, true}) {
+      auto walks = [&](int drawings) {
+        fake::CaptureWorld w(english ? fake::EnglishCad() : FakeCadOptions{});
+        for (int i = 0; i < drawings; ++i)
+          w.cad.AddDrawing(u"A-" + FromUtf8(std::to_string(101 + i)) + u".dwg", TitleBlockWithSheet("1"), 1);
+        w.settings.SyncFlag = synced;
+        RunCapturePass(w.ctx);
+        EXPECT_EQ(w.docs.size(), static_cast<std::size_t>(drawings));
+        return w.sys.windows.topLevelWalks;
+      };
+      const int one = walks(1), four = walks(4);
+      EXPECT_LE(four - one, 3 * 1) << "english " << english << " synced " << synced;
+      EXPECT_LE(one, 7) << "english " << english << " synced " << synced;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sm

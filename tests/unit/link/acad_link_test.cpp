@@ -1,5 +1,7 @@
 #include "link/acad_link.h"
 
+#include <memory>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -100,6 +102,31 @@ TEST_F(LinkTest, FirstOfTwoCadProgramsWinsAndOnlyItsTextWindowCounts) {
   sys.windows.Destroy(other.textWnd);
   EXPECT_EQ(link.FindAcadTextWnd(), other.textWnd);  // unchanged: first's text window is another process
   EXPECT_EQ(link.CmdLineCtl, 0u);
+}
+
+// Reads and sends keep the windows found while they live in the CAD program's process; once
+// the program is gone they go to the one that took its place.
+TEST_F(LinkTest, ReadsAndSendsLookUpAgainOnlyWhenTheWindowsAreGone) {
+  auto cad = std::make_unique<FakeCad>(sys);
+  cad->AddDrawing(u"A-101.dwg");
+  EXPECT_EQ(link.ReadCmdLine(), u"コマンド: ");
+  const int walks = sys.windows.topLevelWalks;
+  sys.windows.At(cad->textWnd).title = u"AutoCAD テキスト ウィンドウ - A-102.dwg";
+  EXPECT_EQ(link.ReadCmdLine(), u"コマンド: ");
+  link.ReadHistory();
+  EXPECT_TRUE(link.SendCommand(u"\003"));
+  EXPECT_EQ(sys.windows.topLevelWalks, walks);
+
+  sys.windows.Destroy(cad->frame);
+  sys.windows.Destroy(cad->textWnd);
+  fake::FakeCadOptions english = fake::EnglishCad();
+  english.pid = 777;
+  FakeCad next(sys, english);
+  next.AddDrawing(u"B-201.dwg");
+  EXPECT_EQ(link.ReadCmdLine(), u"Command: ");
+  EXPECT_EQ(link.AcadTextWnd, next.textWnd);
+  EXPECT_TRUE(link.SendCommand(u"\003"));
+  EXPECT_EQ(next.received, std::vector<WString>{u"\003"});
 }
 
 // The English CAD program and its viewer: the text window is found, and a query reads the
