@@ -9,7 +9,7 @@ the title block (with another value) inside a block definition.
 
 Then it times, as whole processes, each reader printing the value of ZSHEET of the first
 TITLE reference in model space:
-  dxfscan          the capture's own read path: dxfscan calls ScanBlockAttributeFile, the
+  dxfscan          the capture's own read path: dxfscan calls ScanTitleBlockFile, the
                    function the capture calls, which opens the file through the platform's
                    reader and scans it through one reused buffer as it is read
   dxfscan --read   the same scan, reading the file into a buffer of its size first

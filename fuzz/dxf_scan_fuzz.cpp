@@ -80,7 +80,7 @@ const sm::CodePageDecoder kPages = FakeCodePage;
 
 Outcome Scan(std::string_view bytes, sm::WStringView blk, sm::WStringView att) {
   try {
-    return {sm::ScanBlockAttribute(bytes, blk, att, sm::DecodeCp1252, kPages), std::nullopt};
+    return {sm::ScanTitleBlock(bytes, blk, att, {}, sm::DecodeCp1252, kPages).sheetNumber, std::nullopt};
   } catch (const sm::DxfFormatError& e) {
     return {{}, e.line};
   }
@@ -89,7 +89,7 @@ Outcome Scan(std::string_view bytes, sm::WStringView blk, sm::WStringView att) {
 Outcome ScanStreamed(std::string_view bytes, sm::WStringView blk, sm::WStringView att) {
   Pieces source(bytes);
   try {
-    return {sm::ScanBlockAttribute(source, blk, att, sm::DecodeCp1252, kPages), std::nullopt};
+    return {sm::ScanTitleBlock(source, blk, att, {}, sm::DecodeCp1252, kPages).sheetNumber, std::nullopt};
   } catch (const sm::DxfFormatError& e) {
     return {{}, e.line};
   }

@@ -24,11 +24,6 @@ TitleBlockFields ScanTitleBlockFile(ReadOnlyFiles& files, const WString& path, W
   }
 }
 
-WString ScanBlockAttributeFile(ReadOnlyFiles& files, const WString& path, WStringView BlkName,
-                               WStringView AttName) {
-  return ScanTitleBlockFile(files, path, BlkName, AttName, {}).sheetNumber;
-}
-
 namespace {
 
 // The export and its scan; raises what the scan of the file raises.
@@ -75,29 +70,6 @@ TitleBlockRead ReadTitleBlockFields(AcadLink& link, Files& files, WStringView Bl
   } catch (const DxfFormatError&) {
     return NotRead(extraTags.size());
   }
-}
-
-TitleBlockFields GetTitleBlockFields(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName,
-                                     const std::vector<WString>& extraTags, StopCheck& stop, CadLeftovers& left) {
-  return ExportAndScan(link, files, BlkName, AttName, extraTags, stop, left).fields;
-}
-
-TitleBlockFields GetTitleBlockFields(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName,
-                                     const std::vector<WString>& extraTags) {
-  NoStop noStop;
-  CadLeftovers left;
-  return GetTitleBlockFields(link, files, BlkName, AttName, extraTags, noStop, left);
-}
-
-WString GetBlockAttribute(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName, StopCheck& stop,
-                          CadLeftovers& left) {
-  return GetTitleBlockFields(link, files, BlkName, AttName, {}, stop, left).sheetNumber;
-}
-
-WString GetBlockAttribute(AcadLink& link, Files& files, WStringView BlkName, WStringView AttName) {
-  NoStop noStop;
-  CadLeftovers left;
-  return GetBlockAttribute(link, files, BlkName, AttName, noStop, left);
 }
 
 }  // namespace sm

@@ -346,14 +346,4 @@ TitleBlockFields ScanTitleBlock(ByteSource& source, WStringView blkName, WString
                          blkName, attName, extraTags);
 }
 
-WString ScanBlockAttribute(std::string_view fileBytes, WStringView blkName, WStringView attName,
-                           const AnsiDecoder& decodeAnsi, const CodePageDecoder& decodeCodePage) {
-  return ScanTitleBlock(fileBytes, blkName, attName, {}, decodeAnsi, decodeCodePage).sheetNumber;
-}
-
-WString ScanBlockAttribute(ByteSource& source, WStringView blkName, WStringView attName,
-                           const AnsiDecoder& decodeAnsi, const CodePageDecoder& decodeCodePage) {
-  return ScanTitleBlock(source, blkName, attName, {}, decodeAnsi, decodeCodePage).sheetNumber;
-}
-
 }  // namespace sm

@@ -7,6 +7,7 @@
 #include "core/dxf_reader.h"
 #include "core/dxf_scan.h"
 #include "core/dxf_writer.h"
+#include "support/block_attribute_scan.h"
 
 namespace cadsim {
 namespace {

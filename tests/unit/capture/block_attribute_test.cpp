@@ -32,6 +32,14 @@ std::string Padded(std::size_t padBytes, const std::string& value = "A-101 ") {
   return fake::TitleBlockDxf().Padding(padBytes).Insert("TITLE", {{"ZSHEET", value}}).Text();
 }
 
+// A read outside a pass: nothing stops its waits, and nothing is left over for anyone.
+TitleBlockRead ReadOutsideAPass(AcadLink& link, Files& files, WStringView blkName, WStringView attName,
+                                const std::vector<WString>& extraTags = {}) {
+  NoStop noStop;
+  CadLeftovers left;
+  return ReadTitleBlockFields(link, files, blkName, attName, extraTags, noStop, left);
+}
+
 class BlockAttributeTest : public ::testing::Test {
  protected:
   FakeSystem sys;
@@ -43,7 +51,9 @@ class BlockAttributeTest : public ::testing::Test {
 TEST_F(BlockAttributeTest, ExportsWaitsOnceAndReadsTheValueAsWritten) {
   cad.AddDrawing(u"A-101.dwg", kTitle);
   sys.files.files[path] = "stale";
-  EXPECT_EQ(GetBlockAttribute(link, sys.files, u"TITLE", u"ZSHEET"), u"A-101 ");
+  const TitleBlockRead read = ReadOutsideAPass(link, sys.files, u"TITLE", u"ZSHEET");
+  EXPECT_EQ(read.outcome, ReadOutcome::WithValue);
+  EXPECT_EQ(read.fields.sheetNumber, u"A-101 ");
   EXPECT_THAT(sys.log.Filter({"delete", "foreground", "copydata", "sleep"}),
               ElementsAre(Deleted(u"C:\\Tools\\Sheetmosaic.dxf"), BroughtForward(cad.frame),
                           Sent(u"\003FILEDIA 0\r"), Sent(u"DXFOUT\rC:\\Tools\\Sheetmosaic.dxf\rV 2004 16\r"),
@@ -54,7 +64,7 @@ TEST_F(BlockAttributeTest, ExportsWaitsOnceAndReadsTheValueAsWritten) {
 
 TEST_F(BlockAttributeTest, ReadsTheExportThroughTheStreamingReader) {
   cad.AddDrawing(u"A-101.dwg", Padded(4 * StreamLines::kChunk));
-  EXPECT_EQ(GetBlockAttribute(link, sys.files, u"TITLE", u"ZSHEET"), u"A-101 ");
+  EXPECT_EQ(ReadOutsideAPass(link, sys.files, u"TITLE", u"ZSHEET").fields.sheetNumber, u"A-101 ");
   EXPECT_GT(sys.files.largestRead, 0u);
   EXPECT_LE(sys.files.largestRead, StreamLines::kChunk);
   EXPECT_EQ(sys.files.openReaders, 0);
@@ -65,7 +75,7 @@ TEST_F(BlockAttributeTest, ExtraTagsComeFromTheSameExportWithOneExport) {
                                    .Insert("TITLE", {{"ZTITLE", "SITE PLAN"}, {"ZSHEET", "A-101"}, {"ZITEM9", "9"}})
                                    .Text());
   const TitleBlockFields fields =
-      GetTitleBlockFields(link, sys.files, u"TITLE", u"ZSHEET", {u"ZITEM9", u"ZREV", u"ZTITLE"});
+      ReadOutsideAPass(link, sys.files, u"TITLE", u"ZSHEET", {u"ZITEM9", u"ZREV", u"ZTITLE"}).fields;
   EXPECT_EQ(fields.sheetNumber, u"A-101");
   EXPECT_EQ(fields.extras, (std::vector<WString>{u"9", u"", u"SITE PLAN"}));
   EXPECT_EQ(sys.log.Filter({"copydata"}).size(), 3u);  // FILEDIA 0, DXFOUT, FILEDIA 1
@@ -73,9 +83,10 @@ TEST_F(BlockAttributeTest, ExtraTagsComeFromTheSameExportWithOneExport) {
 
 TEST_F(BlockAttributeTest, ExtraTagsWithEmptyNamesGiveOneEmptyFieldEach) {
   cad.AddDrawing(u"A-101.dwg", kTitle);
-  const TitleBlockFields fields = GetTitleBlockFields(link, sys.files, u"", u"ZSHEET", {u"A", u"B"});
-  EXPECT_EQ(fields.sheetNumber, u"");
-  EXPECT_EQ(fields.extras, (std::vector<WString>{u"", u""}));
+  const TitleBlockRead read = ReadOutsideAPass(link, sys.files, u"", u"ZSHEET", {u"A", u"B"});
+  EXPECT_EQ(read.outcome, ReadOutcome::WithoutValue);
+  EXPECT_EQ(read.fields.sheetNumber, u"");
+  EXPECT_EQ(read.fields.extras, (std::vector<WString>{u"", u""}));
 }
 
 TEST_F(BlockAttributeTest, ExportPathIsTheExecutableWithItsLastExtensionReplaced) {
@@ -87,8 +98,8 @@ TEST_F(BlockAttributeTest, ExportPathIsTheExecutableWithItsLastExtensionReplaced
 
 TEST_F(BlockAttributeTest, EmptyNamesDoNothingAtAll) {
   cad.AddDrawing(u"A-101.dwg", kTitle);
-  EXPECT_EQ(GetBlockAttribute(link, sys.files, u"", u"ZSHEET"), u"");
-  EXPECT_EQ(GetBlockAttribute(link, sys.files, u"TITLE", u""), u"");
+  EXPECT_EQ(ReadOutsideAPass(link, sys.files, u"", u"ZSHEET").outcome, ReadOutcome::WithoutValue);
+  EXPECT_EQ(ReadOutsideAPass(link, sys.files, u"TITLE", u"").outcome, ReadOutcome::WithoutValue);
   EXPECT_TRUE(sys.log.All().empty());
 }
 
@@ -96,29 +107,9 @@ TEST_F(BlockAttributeTest, NoCadProgramDeletesTheOldFileAndSendsNothing) {
   FakeSystem bare;
   AcadLink none{bare.windows, bare.clock};
   bare.files.files[path] = kTitle;
-  EXPECT_EQ(GetBlockAttribute(none, bare.files, u"TITLE", u"ZSHEET"), u"");
+  EXPECT_EQ(ReadOutsideAPass(none, bare.files, u"TITLE", u"ZSHEET").outcome, ReadOutcome::NotRead);
   EXPECT_FALSE(bare.files.IsFile(path));
   EXPECT_TRUE(bare.log.Filter({"copydata", "sleep"}).empty());
-}
-
-TEST_F(BlockAttributeTest, NoFileAfterTheWaitGivesEmptyAndBadFilesRaise) {
-  cad.AddDrawing(u"A-101.dwg", kTitle);
-  cad.writeDxf = false;
-  EXPECT_EQ(GetBlockAttribute(link, sys.files, u"TITLE", u"ZSHEET"), u"");
-
-  cad.writeDxf = true;
-  cad.drawings[0].dxf = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n 0x\r\nINSERT\r\n";
-  EXPECT_THROW(GetBlockAttribute(link, sys.files, u"TITLE", u"ZSHEET"), DxfFormatError);
-
-  cad.drawings[0].dxf = kTitle;
-  sys.windows.onCopyData = [this, inner = sys.windows.onCopyData](Hwnd t, const WString& text) {
-    inner(t, text);
-    if (text.rfind(u"DXFOUT", 0) == 0) {
-      sys.files.unreadable[path] = sys.files.files[path];
-      sys.files.files.erase(path);
-    }
-  };
-  EXPECT_THROW(GetBlockAttribute(link, sys.files, u"TITLE", u"ZSHEET"), DxfReadError);
 }
 
 // An old export that stays because it could not be deleted (held open by an unfinished
@@ -142,7 +133,9 @@ TEST_F(BlockAttributeTest, AnOldExportThatCannotBeDeletedIsNeverRead) {
     freshCad.writeDxf = c.cadWrites;
     if (c.oldFile) fresh.files.files[path] = std::string(kTitle).replace(kTitle.find("A-101"), 5, "OLD-9");
     if (c.undeletable) fresh.files.undeletable.insert(path);
-    EXPECT_EQ(GetBlockAttribute(freshLink, fresh.files, u"TITLE", u"ZSHEET"), c.expected);
+    const TitleBlockRead read = ReadOutsideAPass(freshLink, fresh.files, u"TITLE", u"ZSHEET");
+    EXPECT_EQ(read.fields.sheetNumber, c.expected);
+    EXPECT_EQ(read.outcome, *c.expected ? ReadOutcome::WithValue : ReadOutcome::NotRead);
     EXPECT_EQ(fresh.log.Filter({"copydata"}).size(), 3u);
     EXPECT_EQ(fresh.log.Filter({"sleep"}), std::vector<std::string>{"sleep 500"});
   }
@@ -169,6 +162,17 @@ TEST_F(BlockAttributeTest, EachWayOfReadingGivesItsOutcome) {
        [at](FakeSystem& s, FakeCad&) {
          s.files.files[at] = fake::TitleBlockWithSheet("OLD-9");
          s.files.undeletable.insert(at);
+       },
+       ReadOutcome::NotRead, u""},
+      {"export cannot be opened",
+       [at](FakeSystem& s, FakeCad&) {
+         s.windows.onCopyData = [&s, at, inner = s.windows.onCopyData](Hwnd t, const WString& text) {
+           inner(t, text);
+           if (text.rfind(u"DXFOUT", 0) == 0) {
+             s.files.unreadable[at] = s.files.files[at];
+             s.files.files.erase(at);
+           }
+         };
        },
        ReadOutcome::NotRead, u""},
       {"export cannot be read", [at](FakeSystem& s, FakeCad&) { s.files.readFailsAt[at] = 3; }, ReadOutcome::NotRead,
@@ -213,20 +217,20 @@ TEST_F(BlockAttributeTest, AnExportNotKnownToBeCompleteIsNotARead) {
 TEST_F(BlockAttributeTest, TooLongExportPathIsRefusedNotCut) {
   cad.AddDrawing(u"A-101.dwg", kTitle);
   sys.files.exePath = u"C:\\" + WString(600, u'd') + u"\\Sheetmosaic.exe";
-  EXPECT_EQ(GetBlockAttribute(link, sys.files, u"TITLE", u"ZSHEET"), u"");
+  EXPECT_EQ(ReadOutsideAPass(link, sys.files, u"TITLE", u"ZSHEET").outcome, ReadOutcome::NotRead);
   EXPECT_EQ(sys.log.Filter({"copydata"}).size(), 2u);  // the two FILEDIA settings only
   for (const auto& e : sys.log.Filter({"copydata"})) EXPECT_EQ(e.find("DXFOUT"), std::string::npos);
 }
 
 // The scan of a file through the platform's reader, the one read path of the capture
 // and of dxfscan.
-class ScanBlockAttributeFileTest : public ::testing::Test {
+class ScanTitleBlockFileTest : public ::testing::Test {
  protected:
   FakeSystem sys;
   const WString path = u"C:\\Tools\\Sheetmosaic.dxf";
 };
 
-TEST_F(ScanBlockAttributeFileTest, DecodesByByteOrderMarkAndOtherwiseThroughTheSystemCodePage) {
+TEST_F(ScanTitleBlockFileTest, DecodesByByteOrderMarkAndOtherwiseThroughTheSystemCodePage) {
   struct Case {
     const char* what;
     std::string bytes;
@@ -240,11 +244,11 @@ TEST_F(ScanBlockAttributeFileTest, DecodesByByteOrderMarkAndOtherwiseThroughTheS
                         Case{"UTF-16 LE mark", utf16le, u"B-2"}}) {
     SCOPED_TRACE(c.what);
     sys.files.files[path] = c.bytes;
-    EXPECT_EQ(ScanBlockAttributeFile(sys.files, path, u"TITLE", u"ZSHEET"), c.expected);
+    EXPECT_EQ(ScanTitleBlockFile(sys.files, path, u"TITLE", u"ZSHEET", {}).sheetNumber, c.expected);
   }
 }
 
-TEST_F(ScanBlockAttributeFileTest, AFileThatCannotBeOpenedOrReadRaisesAndIsClosed) {
+TEST_F(ScanTitleBlockFileTest, AFileThatCannotBeOpenedOrReadRaisesAndIsClosed) {
   struct Case {
     const char* what;
     bool openFails;
@@ -263,7 +267,7 @@ TEST_F(ScanBlockAttributeFileTest, AFileThatCannotBeOpenedOrReadRaisesAndIsClose
       sys.files.files[path] = bytes;
       sys.files.readFailsAt[path] = c.failAt;
     }
-    EXPECT_THROW(ScanBlockAttributeFile(sys.files, path, u"TITLE", u"ZSHEET"), DxfReadError);
+    EXPECT_THROW(ScanTitleBlockFile(sys.files, path, u"TITLE", u"ZSHEET", {}), DxfReadError);
     EXPECT_EQ(sys.files.openReaders, 0);
   }
 }
@@ -271,13 +275,13 @@ TEST_F(ScanBlockAttributeFileTest, AFileThatCannotBeOpenedOrReadRaisesAndIsClose
 // A value line without end in the export (a damaged file, or one still being written
 // over a network share): the reader refuses it at its bound instead of gathering it whole,
 // and the capture takes the read error as an empty sheet number.
-TEST_F(ScanBlockAttributeFileTest, ALineLongerThanTheReaderTakesRaisesTheReadErrorAndClosesTheFile) {
+TEST_F(ScanTitleBlockFileTest, ALineLongerThanTheReaderTakesRaisesTheReadErrorAndClosesTheFile) {
   sys.files.files[path] = fake::TitleBlockDxf()
                               .Lines({"999", std::string(StreamLines::kMaxLineBytes + 1, 'x')})
                               .Insert("TITLE", {{"ZSHEET", "A-101 "}})
                               .Text();
   try {
-    ScanBlockAttributeFile(sys.files, path, u"TITLE", u"ZSHEET");
+    ScanTitleBlockFile(sys.files, path, u"TITLE", u"ZSHEET", {});
     ADD_FAILURE() << "no error";
   } catch (const DxfReadError& e) {
     EXPECT_NE(std::string(e.what()).find("longer than"), std::string::npos) << e.what();
@@ -286,9 +290,9 @@ TEST_F(ScanBlockAttributeFileTest, ALineLongerThanTheReaderTakesRaisesTheReadErr
   EXPECT_LE(sys.files.largestRead, StreamLines::kMaxLineBytes);
 }
 
-TEST_F(ScanBlockAttributeFileTest, ABadGroupCodeRaisesTheFormatErrorAndClosesTheFile) {
+TEST_F(ScanTitleBlockFileTest, ABadGroupCodeRaisesTheFormatErrorAndClosesTheFile) {
   sys.files.files[path] = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\nabc\r\nINSERT\r\n";
-  EXPECT_THROW(ScanBlockAttributeFile(sys.files, path, u"TITLE", u"ZSHEET"), DxfFormatError);
+  EXPECT_THROW(ScanTitleBlockFile(sys.files, path, u"TITLE", u"ZSHEET", {}), DxfFormatError);
   EXPECT_EQ(sys.files.openReaders, 0);
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/block_attribute_scan.h"
+
 namespace sm {
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "core/dxf_scan.h"
 #include "core/dxf_test_source.h"
+#include "support/block_attribute_scan.h"
 #include "support/title_block_dxf.h"
 
 namespace sm {

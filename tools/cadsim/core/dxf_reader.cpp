@@ -181,7 +181,6 @@ class Parser {
 
   void ReadHeader() {
     std::string var;
-    Point pt;
     while (pos_ < tags_.size() && !AtZero("ENDSEC")) {
       const Tag& tag = tags_[pos_++];
       if (tag.code == 9) {
