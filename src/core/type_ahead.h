@@ -34,7 +34,6 @@ class TypeAhead {
   std::int64_t Type(char16_t ch, std::uint32_t timeMs, const DwgDocList& docs, std::int64_t current);
 
   void Reset() { typed_.clear(); }
-  const WString& Typed() const { return typed_; }
 
  private:
   WString typed_;  // folded

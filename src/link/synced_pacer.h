@@ -47,7 +47,6 @@ class PacingScope {
   ~PacingScope() { link_.UsePacer(nullptr); }
   PacingScope(const PacingScope&) = delete;
   PacingScope& operator=(const PacingScope&) = delete;
-  bool Synced() const { return synced_; }
   // Asked to wait for the CAD program, but the pass goes by the fixed pauses.
   bool FellBack() const { return asked_ && !synced_; }
 

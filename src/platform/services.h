@@ -97,8 +97,6 @@ class Screen {
   // what it held where the copy fails.
   virtual void Grab(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                     Bitmap& into) = 0;
-  virtual std::int32_t PrimaryWidth() = 0;   // GetSystemMetrics(SM_CXSCREEN)
-  virtual std::int32_t PrimaryHeight() = 0;  // GetSystemMetrics(SM_CYSCREEN)
 };
 
 // What the program's logic gets handed: one reference per service.

@@ -186,9 +186,6 @@ class FakeScreen final : public Screen {
   // What the screen shows at a point under the windows that stay on top, asked at grab time.
   std::function<std::uint32_t(std::int32_t x, std::int32_t y)> pixelAt = [](std::int32_t, std::int32_t) { return 0u; };
   void Grab(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, Bitmap& into) override;
-  std::int32_t PrimaryWidth() override { return width; }
-  std::int32_t PrimaryHeight() override { return height; }
-  std::int32_t width = 1920, height = 1080;
 
  private:
   EventLog& log_;

@@ -60,8 +60,6 @@ class Win32Clock final : public Clock {
 class Win32Screen final : public Screen {
  public:
   void Grab(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, Bitmap& into) override;
-  std::int32_t PrimaryWidth() override { return ::GetSystemMetrics(SM_CXSCREEN); }
-  std::int32_t PrimaryHeight() override { return ::GetSystemMetrics(SM_CYSCREEN); }
 };
 
 struct Win32System {

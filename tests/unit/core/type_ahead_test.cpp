@@ -81,9 +81,7 @@ TEST(TypeAhead, APauseOfASecondStartsANewPrefix) {
   TypeAhead typeAhead;
   EXPECT_EQ(typeAhead.Type(u'p', 1000, docs, 0), 3);
   EXPECT_EQ(typeAhead.Type(u'l', 1999, docs, 3), 3);  // 999 ms: still "PL"
-  EXPECT_EQ(typeAhead.Typed(), u"PL");
   EXPECT_EQ(typeAhead.Type(u'b', 2999, docs, 3), 4);  // 1000 ms: a new prefix "B"
-  EXPECT_EQ(typeAhead.Typed(), u"B");
 }
 
 TEST(TypeAhead, TheMessageClockMayWrapAround) {
@@ -91,9 +89,7 @@ TEST(TypeAhead, TheMessageClockMayWrapAround) {
   TypeAhead typeAhead;
   EXPECT_EQ(typeAhead.Type(u'a', 0xFFFFFF00u, docs, 0), 2);
   EXPECT_EQ(typeAhead.Type(u'-', 0x00000010u, docs, 2), 2);  // 272 ms later, across zero
-  EXPECT_EQ(typeAhead.Typed(), u"A-");
   EXPECT_EQ(typeAhead.Type(u'p', 0x00001000u, docs, 2), 3);  // over a second later
-  EXPECT_EQ(typeAhead.Typed(), u"P");
 }
 
 TEST(TypeAhead, AnEmptyListMatchesNothing) {
