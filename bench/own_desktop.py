@@ -41,3 +41,13 @@ def pass_wall_ms(events):
     first = next(e for e in events if e.get("event") in ("mdigetactive", "copydata"))
     activations = [e for e in events if e.get("event") == "mdiactivate" and e.get("source") == "message"]
     return activations[-1]["t"] - first["t"]
+
+
+def pass_cad_handling_ms(events):
+    """How much of a pass's wall time (pass_wall_ms) the sender spent waiting on the
+    simulator's handling of its commands and activations ("handled"), which is the CAD
+    program's time, not the sender's."""
+    first = next(e for e in events if e.get("event") in ("mdigetactive", "copydata"))
+    last = [e for e in events if e.get("event") == "mdiactivate" and e.get("source") == "message"][-1]
+    return sum(e["us"] for e in events
+               if e.get("event") == "handled" and first["t"] <= e["t"] <= last["t"]) / 1000.0

@@ -53,8 +53,24 @@ class Win32WindowServices final : public WindowServices {
 
 class Win32Clock final : public Clock {
  public:
+  Win32Clock() {
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    countsPerSecond_ = static_cast<std::uint64_t>(frequency.QuadPart);
+  }
   void Sleep(std::uint32_t ms) override { ::Sleep(ms); }
-  std::uint64_t NowMs() override { return ::GetTickCount64(); }
+  // The performance counter, not the tick count: the tick count moves in steps of about
+  // 16 ms (under Wine it also falls behind by as much), so a pause ended by it could run a
+  // step past its time; summed over the pauses of a pass that was some per cent.
+  std::uint64_t NowMs() override {
+    LARGE_INTEGER count;
+    ::QueryPerformanceCounter(&count);
+    const auto counts = static_cast<std::uint64_t>(count.QuadPart);
+    return counts / countsPerSecond_ * 1000 + counts % countsPerSecond_ * 1000 / countsPerSecond_;
+  }
+
+ private:
+  std::uint64_t countsPerSecond_ = 1;
 };
 
 class Win32Screen final : public Screen {

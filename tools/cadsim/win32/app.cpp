@@ -372,6 +372,7 @@ void App::ReplaceDrawingFile(DrawingWindow& d) {
 }
 
 void App::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
+  const HandlingTime handling(log_, "copydata");
   ++copyDataCount_;
   if (options_.hangAfter >= 0 && copyDataCount_ > options_.hangAfter) {
     log_.Write("hang", JsonLine().Num("after", options_.hangAfter));

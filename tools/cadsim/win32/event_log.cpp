@@ -14,6 +14,13 @@ bool EventLog::Open(const sm::WString& path) {
   return file_ != nullptr;
 }
 
+long long EventLog::NowUs() const {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  const long long counts = now.QuadPart - start_.QuadPart, perSecond = frequency_.QuadPart ? frequency_.QuadPart : 1;
+  return counts / perSecond * 1000000 + counts % perSecond * 1000000 / perSecond;
+}
+
 void EventLog::Write(const char* event, const JsonLine& fields) {
   if (!file_) return;
   LARGE_INTEGER now;

@@ -35,10 +35,29 @@ class EventLog {
   ~EventLog();
   bool Open(const sm::WString& path);
   void Write(const char* event, const JsonLine& fields = JsonLine());
+  // Microseconds on the log's clock, for the time a message took (HandlingTime).
+  long long NowUs() const;
 
  private:
   std::FILE* file_ = nullptr;
   LARGE_INTEGER start_{}, frequency_{};
+};
+
+// Logs "handled" with the time from its making to its end: how long the sender of a message
+// waited for this program's answer, which the benchmarks take apart from their own time.
+class HandlingTime {
+ public:
+  HandlingTime(EventLog& log, const char* message) : log_(log), message_(message), startUs_(log.NowUs()) {}
+  ~HandlingTime() {
+    log_.Write("handled", JsonLine().Str("of", std::string_view(message_)).Num("us", log_.NowUs() - startUs_));
+  }
+  HandlingTime(const HandlingTime&) = delete;
+  HandlingTime& operator=(const HandlingTime&) = delete;
+
+ private:
+  EventLog& log_;
+  const char* message_;
+  long long startUs_;
 };
 
 }  // namespace cadsim

@@ -249,6 +249,10 @@ LRESULT App::MdiClientProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
                                   .Str("source", activationSource_ ? activationSource_ : "message"));
     const int ms = d && !activationSource_ ? schedule_.ActivationMs(IndexOf(d->doc)) : 0;
     if (ms > 0) PostMessageW(frame_, kActivationWork, static_cast<WPARAM>(ms), 0);
+    if (!activationSource_) {
+      const HandlingTime handling(log_, "mdiactivate");
+      return CallWindowProcW(mdiClientDefault_, wnd, msg, wp, lp);
+    }
   }
   LRESULT result = CallWindowProcW(mdiClientDefault_, wnd, msg, wp, lp);
   if (msg == WM_MDIGETACTIVE) {
