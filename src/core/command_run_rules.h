@@ -125,7 +125,6 @@ class CommandWatch {
  public:
   CommandWatch(std::uint64_t enterAtMs, std::int32_t timeoutSec);
   CommandState Look(const CadLook& look, std::uint64_t nowMs);
-  std::uint64_t Deadline() const { return deadline_; }
 
  private:
   std::uint64_t deadline_;

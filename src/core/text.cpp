@@ -23,12 +23,6 @@ std::size_t PosFirst(WStringView needle, WStringView haystack) {
   return at == WStringView::npos ? 0 : at + 1;
 }
 
-std::size_t PosLast(WStringView needle, WStringView haystack) {
-  if (needle.empty()) return 0;
-  auto at = haystack.rfind(needle);
-  return at == WStringView::npos ? 0 : at + 1;
-}
-
 std::string ToUtf8(WStringView text) {
   std::string out;
   out.reserve(text.size());

@@ -16,9 +16,8 @@ WString UpperAscii(WStringView text);
 // Removes leading and trailing characters with a code of 32 or less.
 WString TrimControls(WStringView text);
 
-// 1-based position of the first / last occurrence, 0 when absent (an empty needle never occurs).
+// 1-based position of the first occurrence, 0 when absent (an empty needle never occurs).
 std::size_t PosFirst(WStringView needle, WStringView haystack);
-std::size_t PosLast(WStringView needle, WStringView haystack);
 
 // Lossless conversions for logs, tests and tools (invalid input becomes U+FFFD).
 std::string ToUtf8(WStringView text);

@@ -27,13 +27,6 @@ void ComboBox::AddItem(const WString& text, std::int32_t value) {
 
 int ComboBox::Count() const { return static_cast<int>(SendMessageW(Handle(), CB_GETCOUNT, 0, 0)); }
 
-WString ComboBox::ItemText(int index) const {
-  const LRESULT length = SendMessageW(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length == CB_ERR) return {};
-  std::wstring buffer(static_cast<std::size_t>(length) + 1, L'\0');
-  SendMessageW(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
-  return WString(reinterpret_cast<const char16_t*>(buffer.data()), static_cast<std::size_t>(length));
-}
 
 std::int32_t ComboBox::ItemValue(int index) const {
   if (index < 0 || index >= Count()) return -1;

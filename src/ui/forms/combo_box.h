@@ -15,7 +15,6 @@ class ComboBox : public Window {
   void Clear();
   void AddItem(const WString& text, std::int32_t value);
   int Count() const;
-  WString ItemText(int index) const;
   // The number attached to an item; -1 outside the items.
   std::int32_t ItemValue(int index) const;
 

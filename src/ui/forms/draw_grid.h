@@ -45,9 +45,6 @@ class DrawGrid : public Window {
   // the cell stays the same (its position in the list may have changed with the counts).
   void SetCurrent(int col, int row);
 
-  int LeftCol() const { return leftCol_; }
-  int TopRow() const { return topRow_; }
-
   // The cell under a client point; false and -1, -1 when the point lies in no cell.
   bool MouseToCell(int x, int y, int& col, int& row) const;
   // A cell's rectangle in client coordinates (right and bottom exclusive, without the

@@ -61,7 +61,6 @@ class Window {
 
   UINT Dpi() const;
   int Scale(int value96) const;
-  Window* Parent() const { return parent_; }
 
   // The font that the window's form uses at its current DPI.
   virtual HFONT FontHandle() const;
