@@ -37,16 +37,6 @@ struct CommandRun {
   Clock& Time() { return ctx.os.clock; }
   AcadLink& Link() { return ctx.link; }
 
-  // The controls were found when the run began; a control that is gone is looked up again.
-  WString Prompt() {
-    auto& link = Link();
-    return Win().IsWindow(link.CmdLineCtl) ? link.GetCtlText(link.CmdLineCtl) : link.ReadCmdLine();
-  }
-  WString History() {
-    auto& link = Link();
-    return Win().IsWindow(link.HistoryCtl) ? link.GetCtlText(link.HistoryCtl) : link.ReadHistory();
-  }
-
   // A modal dialog disables the main window; a warning box of the CAD program's own (a
   // dialog-class window of its process) may come up without its owner.
   bool CadShowsDialog() {
@@ -73,7 +63,7 @@ struct CommandRun {
     look.dialog = CadShowsDialog();
     if (look.dialog) return look;
     look.answers = Win().AnswersNull(cad, kNullAnswerMs);
-    if (look.answers) look.prompt = Prompt();
+    if (look.answers) look.prompt = Link().ReadCmdLine();
     return look;
   }
 
@@ -130,7 +120,7 @@ struct CommandRun {
     switch (WaitForCommand(Time().NowMs(), prompt)) {
       case CommandState::Working:
       case CommandState::Done: {
-        WString line = FailureLine(HistorySince(before, History()));
+        WString line = FailureLine(HistorySince(before, Link().ReadHistory()));
         result = line.empty() ? CommandResult::Of(Kind::Ok) : CommandResult::Of(Kind::Failed, std::move(line));
         return After::GoOn;
       }
@@ -160,7 +150,7 @@ struct CommandRun {
     if (!Win().IsWindow(doc.Hnd)) return After::GoOn;
     ActivateForPass(ctx, doc.Hnd, stop, left);
     if (stop.PumpMessagesAndCheckStop()) return After::GoOn;
-    const WString before = History();
+    const WString before = Link().ReadHistory();
     if (!order.lispFile.empty()) {
       const After after = SendAndWait(LispLoadText(order.lispFile), before, result);
       if (after != After::GoOn || result.kind != Kind::Ok) return after;

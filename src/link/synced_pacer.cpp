@@ -82,8 +82,8 @@ void SyncedPacer::AfterZoomBack(StopCheck& stop) {
 bool SyncedPacer::AfterExport(Files& files, const WString& path, StopCheck& stop) {
   // The CAD program holds the file open while it writes; once it can be opened without
   // sharing, the export is complete.
-  return WaitUntil(DeadlineIn(bound::kAfterExportMs),
-            [&] { return PromptIdle() && files.OpensExclusively(path); }, stop);
+  return WaitUntil(DeadlineIn(bound::kAfterExportMs), [&] { return PromptIdle() && files.OpensExclusively(path); },
+                   stop);
 }
 
 bool CanWatchPrompt(AcadLink& link) {

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {Sent(u"\003\003")}, true},
         EndingCase{"past the bound, not answering", {Does::Busy, {}, 60000}, CommandResult::Of(Kind::NoAnswer), {},
                    false},
-        EndingCase{"the CAD program closed", {Does::Close}, CommandResult::Of(Kind::NoAnswer), {}, false}),
+        EndingCase{"the CAD program closed", {Does::Close, {}, 0}, CommandResult::Of(Kind::NoAnswer), {}, false}),
     [](const auto& info) {
       std::string name;
       for (char ch : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
