@@ -139,6 +139,18 @@ class CaptureTest(SharedSession, unittest.TestCase):
         self.s.drv1("move", grid["hwnd"], 5 * 241, 5)
         self.s.wait_no_tooltip("no tooltip once the pointer is off the grid")
 
+    def cells_without_tooltip(self, name):
+        """The thumbnails of the first four cells once painting is over, taken while no
+        tooltip shows: a tooltip that has just gone may leave its picture until the grid
+        repaints under it, and one whose delay ran out as the pointer left may come."""
+        def taken():
+            self.s.wait_no_tooltip("no tooltip over the cells")
+            cells = [self.s.wait_still(*self.rig.thumbnail_area(p % 3, p // 3), "%s_%d" % (name, p)) for p in range(4)]
+            tips = [w for w in self.s.drv("list-windows") if w["class"].lower() == "tooltips_class32"]
+            return not tips and cells
+
+        return self.s.poll(taken, timeout=60, what="the cells without a tooltip")
+
     def test_6_menu_key_recaptures_the_selected_cell_and_keeps_the_active_drawing(self):
         # After test 5, J-101 is the CAD program's active drawing.
         self.s.poll(lambda: self.rig.active_drawing() == "J-101.dwg", timeout=30, what="J-101 to be active")
@@ -146,7 +158,7 @@ class CaptureTest(SharedSession, unittest.TestCase):
         # The pointer left over a cell by the tests before shows that cell's tooltip, which
         # a picture of the cells would hold: it goes off the grid first.
         self.pointer_off_the_grid(grid)
-        before = [self.rig.thumbnail_in_cell(p % 3, p // 3, "menu_key_before_%d" % p) for p in range(4)]
+        before = self.cells_without_tooltip("menu_key_before")
         self.rig.control("recolor A-103.dwg")
         # A-103 (position 0) selected by a click; the pointer then rests over A-101
         # (position 2), where a menu that went by the pointer would act.
@@ -169,7 +181,7 @@ class CaptureTest(SharedSession, unittest.TestCase):
         self.s.poll(lambda: self.s.drv1("foreground")["hwnd"] == self.rig.hwnd, timeout=30,
                     what="Sheetmosaic in front after the re-capture")
         self.pointer_off_the_grid(grid)  # put back over the selected cell by the re-capture
-        after = [self.s.wait_still(*self.rig.thumbnail_area(p % 3, p // 3), "menu_key_after_%d" % p) for p in range(4)]
+        after = self.cells_without_tooltip("menu_key_after")
         self.assertNotEqual(before[0], after[0])
         for p in (1, 2, 3):
             self.assertEqual(before[p], after[p], p)
